@@ -1,0 +1,60 @@
+#include "image_file.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "image_decoders.h"
+
+namespace trv8::input {
+
+namespace {
+
+struct File_Closer {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using Open_File = std::unique_ptr<std::FILE, File_Closer>;
+
+Open_File open_image(const std::filesystem::path& path) {
+    Open_File file(std::fopen(path.c_str(), "rb"));
+    if (!file) throw Image_Error(std::string("cannot be read: ") + std::strerror(errno));
+    return file;
+}
+
+enum class Image_Format { png, jpeg };
+
+// The format by the file's signature, not its name; the file is left at its start.
+Image_Format format_of(std::FILE* file) {
+    std::array<unsigned char, 8> head{};
+    std::size_t n = std::fread(head.data(), 1, head.size(), file);
+    if (std::ferror(file)) throw Image_Error(std::string("cannot be read: ") + std::strerror(errno));
+    std::rewind(file);
+    static constexpr unsigned char png_signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (n == 8 && std::memcmp(head.data(), png_signature, 8) == 0) return Image_Format::png;
+    if (n >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) return Image_Format::jpeg;
+    throw Image_Error("not a PNG or JPEG file");
+}
+
+}  // namespace
+
+std::string size_refusal(std::uint64_t width, std::uint64_t height, int max_dimension) {
+    std::string limit = std::to_string(max_dimension);
+    return std::to_string(width) + " x " + std::to_string(height) + " pixels; images larger than " + limit + " x " +
+           limit + " pixels are refused";
+}
+
+Rgba_Pixels read_rgba_pixels(const std::filesystem::path& path, int max_dimension) {
+    Open_File file = open_image(path);
+    if (format_of(file.get()) == Image_Format::png) return png_rgba_pixels(file.get(), max_dimension);
+    return jpeg_rgba_pixels(file.get(), max_dimension);
+}
+
+Index_Pixels read_index_pixels(const std::filesystem::path& path, int max_dimension) {
+    Open_File file = open_image(path);
+    if (format_of(file.get()) == Image_Format::png) return png_index_pixels(file.get(), max_dimension);
+    return jpeg_index_pixels(file.get(), max_dimension);
+}
+
+}  // namespace trv8::input

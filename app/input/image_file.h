@@ -1,0 +1,40 @@
+#pragma once
+// Pixels of PNG and JPEG files, for the drawing's image primitives.
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "host/geometry.h"
+
+namespace trv8::input {
+
+// Why an image file could not be used; the message says only that, callers add which file and
+// which primitive.
+class Image_Error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Rows top first, each `width` pixels.
+struct Rgba_Pixels {
+    int width = 0, height = 0;
+    std::vector<HT_RGB32> pixels;
+};
+struct Index_Pixels {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> values;  // palette indices, or gray levels 0 (black) to 255 (white)
+};
+
+// Any PNG or JPEG, as colours with alpha (opaque for JPEG).
+Rgba_Pixels read_rgba_pixels(const std::filesystem::path& file, int max_dimension);
+// A palette PNG as its palette indices; a gray PNG or JPEG as its gray levels. Colour images
+// raise Image_Error.
+Index_Pixels read_index_pixels(const std::filesystem::path& file, int max_dimension);
+
+// The refusal of an image larger than `max_dimension` pixels in either direction.
+std::string size_refusal(std::uint64_t width, std::uint64_t height, int max_dimension);
+
+}  // namespace trv8::input

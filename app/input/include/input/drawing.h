@@ -1,0 +1,108 @@
+#pragma once
+// The drawing file: JSON that lists the primitives of one picture in device coordinates, and
+// the player that hands them to a renderer's drawing actions. The vocabulary is documented in
+// docs/drawing.md.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "host/geometry.h"
+#include "host/image.h"
+#include "host/renderer.h"
+#include "host/rendition.h"
+#include "input/input_error.h"
+
+namespace trv8::input {
+
+struct Polyline {
+    static constexpr std::string_view type_name = "polyline";
+    std::vector<HT_DCI_Point> points;
+};
+struct Polygon {
+    static constexpr std::string_view type_name = "polygon";
+    std::vector<HT_DCI_Point> points;
+};
+struct Polygon_Float {
+    static constexpr std::string_view type_name = "polygon_float";
+    std::vector<HT_Point> points;
+};
+struct Triangle_Strip {
+    static constexpr std::string_view type_name = "triangle_strip";
+    std::vector<HT_DCI_Point> points;
+};
+struct Elliptical_Arc {
+    static constexpr std::string_view type_name = "elliptical_arc";
+    HT_DCI_Point center, radii;
+    double start = 0, end = 0, rotation = 0;  // radians
+};
+struct Dot {
+    static constexpr std::string_view type_name = "point";
+    HT_DCI_Point position;
+};
+struct Shared_Image {
+    static constexpr std::string_view type_name = "shared_image";
+    HT_DCI_Point position;  // the image's top-left pixel
+    HT_Smart_Pointer<HT_Shared_Image> image;
+};
+// Pre-converted rows, top row first, as the row-image actions take them: the first corner is
+// the top-left pixel, the second the bottom-right one.
+struct Image_Rows {
+    HT_DCI_Point first, second;
+    int row_bytes = 0;
+    std::vector<std::uint8_t> rows;
+};
+struct Index_Image : Image_Rows {  // one 8-bit index per pixel
+    static constexpr std::string_view type_name = "index_image";
+};
+struct RGB_Image : Image_Rows {  // one HT_RGB32 per pixel
+    static constexpr std::string_view type_name = "rgb_image";
+};
+struct Bitonal_Image : Image_Rows {  // one bit per pixel, most significant first, 1 = black
+    static constexpr std::string_view type_name = "bitonal_image";
+};
+
+using Shape = std::variant<Polyline, Polygon, Polygon_Float, Triangle_Strip, Elliptical_Arc, Dot, Shared_Image,
+                           Index_Image, RGB_Image, Bitonal_Image>;
+
+// The drawing file's name of a shape's type ("polyline", "rgb_image", ...): the type_name of
+// its alternative.
+std::string_view type_name(const Shape& shape);
+
+struct Primitive {
+    Shape shape;
+    HT_Rendition_Attributes rendition;
+    std::optional<HT_RGB32> explicit_color;  // the colour argument of polygon, arc and point actions
+};
+
+struct Drawing {
+    std::string source_name;  // names the drawing in error messages
+    std::vector<Primitive> primitives;
+};
+
+// What a drawing may hold, so that a mistaken file cannot exhaust memory.
+struct Drawing_Limits {
+    std::size_t max_points = 10'000'000;  // all points of all primitives and clip contours
+    int max_image_dimension = 20000;      // pixels, of image files and of destination sizes
+};
+
+// Reads a drawing; image files are found relative to `base_dir`. Throws Input_Error.
+Drawing load_drawing(std::string_view json_text, const std::string& source_name,
+                     const std::filesystem::path& base_dir, const Drawing_Limits& limits = {});
+
+// Draws every primitive through the renderer's actions, in order. A primitive that ends in one
+// of the host's standard routines this host cannot draw raises Input_Error naming the drawing,
+// the primitive and the routine.
+void play_drawing(const Drawing& drawing, HT_Renderer_Data& renderer);
+
+// The built-in sample drawing (data/sample_drawing.json): a small technical sheet of vector
+// primitives inside the default configuration's printable area at 600 dots per inch.
+std::string sample_drawing_json();
+Drawing load_sample_drawing();
+
+}  // namespace trv8::input

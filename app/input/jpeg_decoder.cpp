@@ -1,0 +1,109 @@
+// JPEG through libjpeg-turbo, which decodes straight into HT_RGB32's byte order.
+#include <csetjmp>
+#include <cstdio>
+#include <string>
+
+#include <jpeglib.h>
+
+#include "image_decoders.h"
+
+namespace trv8::input {
+
+namespace {
+
+// The error manager first, so libjpeg's pointer to it leads back to the whole.
+struct Jpeg_Errors {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+    char decode_error[JMSG_LENGTH_MAX];  // filled inside libjpeg: no allocation
+};
+
+// One decode. It lives in the caller's frame, not in the frame of the setjmp, so what it holds
+// stays valid after a jump.
+struct Jpeg_Session {
+    jpeg_decompress_struct info{};
+    Jpeg_Errors errors{};
+    std::string refusal;  // an image read correctly but not usable
+};
+
+[[noreturn]] void on_jpeg_error(j_common_ptr info) {
+    auto* errors = reinterpret_cast<Jpeg_Errors*>(info->err);
+    (*info->err->format_message)(info, errors->decode_error);
+    std::longjmp(errors->jump, 1);
+}
+
+// Warnings report corrupt data that the library would paper over; a plot should not.
+void on_jpeg_message(j_common_ptr info, int level) {
+    if (level < 0) on_jpeg_error(info);
+}
+
+// The decode proper, into `rgba` or, when that is null, into `gray`. A libjpeg error longjmps
+// back here, so this frame holds no objects with destructors. False: see the session.
+bool decode(Jpeg_Session& s, std::FILE* file, int max_dimension, Rgba_Pixels* rgba, Index_Pixels* gray) {
+    s.info.err = jpeg_std_error(&s.errors.manager);
+    s.errors.manager.error_exit = on_jpeg_error;
+    s.errors.manager.emit_message = on_jpeg_message;
+    if (setjmp(s.errors.jump)) {
+        jpeg_destroy_decompress(&s.info);
+        return false;
+    }
+    jpeg_create_decompress(&s.info);
+    jpeg_stdio_src(&s.info, file);
+    jpeg_read_header(&s.info, TRUE);
+    JDIMENSION width = s.info.image_width, height = s.info.image_height;
+    if (width > static_cast<JDIMENSION>(max_dimension) || height > static_cast<JDIMENSION>(max_dimension))
+        s.refusal = size_refusal(width, height, max_dimension);
+    else if (!rgba && s.info.jpeg_color_space != JCS_GRAYSCALE)
+        s.refusal = "a colour JPEG; index images need a palette or gray image";
+    if (!s.refusal.empty()) {
+        jpeg_destroy_decompress(&s.info);
+        return false;
+    }
+    s.info.out_color_space = rgba ? JCS_EXT_BGRA : JCS_GRAYSCALE;
+    jpeg_start_decompress(&s.info);
+    std::uint8_t* base = nullptr;
+    try {
+        if (rgba) {
+            rgba->pixels.assign(std::size_t(width) * height, HT_RGB32{});
+            base = reinterpret_cast<std::uint8_t*>(rgba->pixels.data());
+            rgba->width = static_cast<int>(width), rgba->height = static_cast<int>(height);
+        } else {
+            gray->values.assign(std::size_t(width) * height, 0);
+            base = gray->values.data();
+            gray->width = static_cast<int>(width), gray->height = static_cast<int>(height);
+        }
+    } catch (...) {
+        jpeg_destroy_decompress(&s.info);
+        throw;
+    }
+    std::size_t row_bytes = std::size_t(width) * (rgba ? sizeof(HT_RGB32) : 1);
+    while (s.info.output_scanline < height) {
+        JSAMPROW row = base + row_bytes * s.info.output_scanline;
+        jpeg_read_scanlines(&s.info, &row, 1);
+    }
+    jpeg_finish_decompress(&s.info);
+    jpeg_destroy_decompress(&s.info);
+    return true;
+}
+
+[[noreturn]] void throw_failure(const Jpeg_Session& session) {
+    throw Image_Error(session.refusal.empty() ? std::string("JPEG: ") + session.errors.decode_error : session.refusal);
+}
+
+}  // namespace
+
+Rgba_Pixels jpeg_rgba_pixels(std::FILE* file, int max_dimension) {
+    Jpeg_Session session;
+    Rgba_Pixels out;
+    if (!decode(session, file, max_dimension, &out, nullptr)) throw_failure(session);
+    return out;
+}
+
+Index_Pixels jpeg_index_pixels(std::FILE* file, int max_dimension) {
+    Jpeg_Session session;
+    Index_Pixels out;
+    if (!decode(session, file, max_dimension, nullptr, &out)) throw_failure(session);
+    return out;
+}
+
+}  // namespace trv8::input

@@ -1,0 +1,63 @@
+#pragma once
+// Typed, path-aware reading of parsed JSON: every failure names the file, the JSON path and
+// what was expected there.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "json_document.h"
+
+namespace trv8::input {
+
+class Json_Node {
+public:
+    // The whole document of `source`; `source` must outlive every node taken from it.
+    static Json_Node root(const Json& value, const std::string& source) { return Json_Node(value, source, ""); }
+
+    const Json& value() const { return *m_value; }
+    const std::string& path() const { return m_path; }
+    const std::string& source() const { return *m_source; }
+
+    // Objects. `expect_object` with a key list also refuses keys outside it.
+    void expect_object() const;
+    void expect_object(const std::vector<std::string_view>& known_keys) const;
+    std::optional<Json_Node> find(std::string_view key) const;
+    Json_Node member(std::string_view key) const;  // fails when the key is missing
+    template <class F>
+    void for_each_member(F&& visit) const {  // visit(key, node), in file order
+        for (auto& [key, value] : m_value->items()) visit(key, Json_Node(value, *m_source, member_path_of(key)));
+    }
+
+    // Arrays: the element count, which must lie in [min_size, max_size]; `expectation` says
+    // what the array should be, for the message.
+    std::size_t expect_array(std::size_t min_size, std::size_t max_size, std::string_view expectation) const;
+    Json_Node element(std::size_t index) const;
+
+    // Scalars.
+    std::int64_t integer(std::int64_t min, std::int64_t max) const;
+    int int32() const;  // any 32-bit integer
+    double number(double min, double max) const;
+    bool boolean() const;
+    std::string text() const;
+    std::string non_empty_text() const;
+
+    // "SOURCE: PATH: expected EXPECTATION, got VALUE".
+    [[noreturn]] void fail_expected(std::string_view expectation) const;
+    // "SOURCE: PATH: MESSAGE".
+    [[noreturn]] void fail(std::string_view message) const;
+
+private:
+    Json_Node(const Json& value, const std::string& source, std::string path)
+        : m_value(&value), m_source(&source), m_path(std::move(path)) {}
+    std::string member_path_of(std::string_view key) const;
+
+    const Json* m_value;
+    const std::string* m_source;
+    std::string m_path;
+};
+
+}  // namespace trv8::input

@@ -1,0 +1,114 @@
+// PNG through libpng: the simplified API for colours, the full API where the palette indices
+// themselves are wanted (the simplified API may rebuild the palette).
+#include <png.h>
+
+#include <cstdio>
+#include <string>
+
+#include "image_decoders.h"
+
+namespace trv8::input {
+
+namespace {
+
+struct Png_Failure {
+    char decode_error[200] = "corrupt data";  // filled inside libpng, so it must not allocate
+    std::string refusal;                      // an image read correctly but not usable
+};
+
+// libpng errors must not return: they go back to read_indices' setjmp.
+void on_png_error(png_structp png, png_const_charp message) {
+    auto* failure = static_cast<Png_Failure*>(png_get_error_ptr(png));
+    std::snprintf(failure->decode_error, sizeof failure->decode_error, "%s", message);
+    png_longjmp(png, 1);
+}
+void on_png_warning(png_structp, png_const_charp) {}
+
+// The decode proper. A libpng error longjmps back into this frame, so it holds no objects
+// with destructors; everything it fills belongs to the caller. False: see `failure`.
+bool read_indices(std::FILE* file, int max_dimension, Index_Pixels& out, Png_Failure& failure) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, on_png_error, on_png_warning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        std::snprintf(failure.decode_error, sizeof failure.decode_error, "out of memory");
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_init_io(png, file);
+    png_read_info(png, info);
+    png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
+    int color_type = png_get_color_type(png, info);
+    if (width > static_cast<png_uint_32>(max_dimension) || height > static_cast<png_uint_32>(max_dimension))
+        failure.refusal = size_refusal(width, height, max_dimension);
+    else if (color_type == PNG_COLOR_TYPE_RGB || color_type == PNG_COLOR_TYPE_RGB_ALPHA)
+        failure.refusal = "an RGB PNG; index images need a palette or gray image";
+    if (!failure.refusal.empty()) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    if (color_type == PNG_COLOR_TYPE_PALETTE) {
+        png_set_packing(png);  // one byte per index, whatever the bit depth
+    } else {
+        png_set_expand_gray_1_2_4_to_8(png);
+        png_set_strip_alpha(png);
+    }
+    png_set_strip_16(png);
+    int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != width) png_error(png, "unexpected PNG row layout");
+    try {
+        out.values.assign(static_cast<std::size_t>(width) * height, 0);
+    } catch (...) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        throw;
+    }
+    for (int pass = 0; pass < passes; ++pass)
+        for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, out.values.data() + std::size_t(y) * width, nullptr);
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    out.width = static_cast<int>(width);
+    out.height = static_cast<int>(height);
+    return true;
+}
+
+std::string png_message(const png_image& image) {
+    return std::string("PNG: ") + (image.message[0] ? image.message : "corrupt data");
+}
+
+}  // namespace
+
+Rgba_Pixels png_rgba_pixels(std::FILE* file, int max_dimension) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_stdio(&image, file)) throw Image_Error(png_message(image));
+    if (image.width > static_cast<png_uint_32>(max_dimension) || image.height > static_cast<png_uint_32>(max_dimension)) {
+        png_image_free(&image);
+        throw Image_Error(size_refusal(image.width, image.height, max_dimension));
+    }
+    image.format = PNG_FORMAT_BGRA;  // the byte order of HT_RGB32
+    Rgba_Pixels out;
+    try {
+        out.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
+    } catch (...) {
+        png_image_free(&image);
+        throw;
+    }
+    if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr)) throw Image_Error(png_message(image));
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    return out;
+}
+
+Index_Pixels png_index_pixels(std::FILE* file, int max_dimension) {
+    Index_Pixels out;
+    Png_Failure failure;
+    if (!read_indices(file, max_dimension, out, failure))
+        throw Image_Error(failure.refusal.empty() ? std::string("PNG: ") + failure.decode_error : failure.refusal);
+    return out;
+}
+
+}  // namespace trv8::input

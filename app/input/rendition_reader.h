@@ -1,0 +1,19 @@
+#pragma once
+// The rendition attributes a primitive of the drawing file carries.
+
+#include <string_view>
+#include <vector>
+
+#include "drawing_values.h"
+#include "host/rendition.h"
+
+namespace trv8::input {
+
+// The keys of the attributes, allowed on every primitive.
+const std::vector<std::string_view>& rendition_keys();
+
+// The attributes given on `primitive`; the ones left out keep the host's defaults, except the
+// fill pattern, which defaults to solid (64) so that polygons are filled by the plotter.
+HT_Rendition_Attributes read_rendition(const Json_Node& primitive, Point_Budget& budget);
+
+}  // namespace trv8::input

@@ -1,0 +1,34 @@
+#pragma once
+// The geometry and images of the drawing file's primitive types.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "drawing_values.h"
+#include "input/drawing.h"
+
+namespace trv8::input {
+
+struct Shape_Context {
+    const std::filesystem::path& base_dir;  // image files are relative to it
+    const Drawing_Limits& limits;
+    Point_Budget& budget;
+};
+
+// One primitive type: its name in the file, its own keys (beside "type" and the rendition
+// keys), whether it takes "explicit_color", and how its shape is read from the primitive.
+struct Shape_Reader {
+    std::string_view type_name;
+    std::vector<std::string_view> keys;
+    bool takes_explicit_color;
+    Shape (*read)(const Json_Node& primitive, Shape_Context& context);
+};
+
+// The reader of `type_name`, or null.
+const Shape_Reader* find_shape_reader(std::string_view type_name);
+// The type names, quoted and separated by commas, for messages.
+std::string shape_type_list();
+
+}  // namespace trv8::input

@@ -1,0 +1,40 @@
+#include "job_status.h"
+
+#include <atomic>
+#include <csignal>
+
+namespace trv8::app {
+
+namespace {
+std::atomic<bool> g_cancel{false};
+extern "C" void on_cancel_signal(int) { g_cancel = true; }
+}  // namespace
+
+Job_Status::Job_Status() {
+    g_cancel = false;
+    std::signal(SIGINT, on_cancel_signal);
+    std::signal(SIGTERM, on_cancel_signal);
+}
+
+Job_Status::~Job_Status() {
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+}
+
+void Job_Status::request_cancel() { g_cancel = true; }
+
+int Job_Status::status(int code) {
+    if (code == query_cancelled) return g_cancel ? 1 : 0;
+    if (code == notice_output_failed) ++m_failure_notices;
+    return 0;
+}
+
+void Job_Status::output_finished(const HT_Plotter_IO& io) {
+    m_reported = true;
+    m_outcome = io.outcome();
+    m_error = io.error();
+    m_destination = io.destination();
+    m_bytes = io.bytes_delivered();
+}
+
+}  // namespace trv8::app

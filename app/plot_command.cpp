@@ -1,0 +1,115 @@
+#include "plot_command.h"
+
+#include "file_text.h"
+#include "host/class_factory.h"
+#include "host/errors.h"
+#include "host/standard_draw.h"
+#include "input/configuration.h"
+#include "input/drawing.h"
+#include "job_status.h"
+#include "module_loader.h"
+
+namespace trv8::app {
+
+namespace {
+
+constexpr const char* default_destination = "plot.prn";
+
+HT_Smart_Pointer<HT_Std_Plotter_Definition> load_definition(const Plot_Options& options) {
+    if (!options.config) return input::load_default_configuration();
+    return input::load_configuration(read_file(*options.config), options.config->string());
+}
+
+input::Drawing load_drawing(const Plot_Options& options) {
+    if (!options.drawing) return input::load_sample_drawing();
+    return input::load_drawing(read_file(*options.drawing), options.drawing->string(),
+                               options.drawing->parent_path());
+}
+
+void set_destination(HT_Std_Plotter_Definition& definition, const Plot_Options& options) {
+    HT_Plotter_IO_Configuration* io = definition.get_plotter_configuration()->get_io_configuration();
+    if (options.destination) io->destination = HT_Utf16(*options.destination);
+    else if (io->destination.empty() || !options.config) io->destination = HT_Utf16(default_destination);
+}
+
+std::string describe(const HT_Error& error) {
+    std::string text = HT_Utf8(error.message_text());
+    if (text.empty()) text = "driver error " + std::to_string(error.message_id());
+    return text + " (" + HT_Utf8(error.location()) + ": " + HT_Utf8(error.expression()) + ")";
+}
+
+// Holds the device for one job and releases it before the module goes away.
+struct Device_Hold {
+    HT_Plotter_Device_Data* device;
+    ~Device_Hold() {
+        if (device) device->release();
+    }
+};
+
+int report_outcome(const Job_Status& status, std::size_t primitives, std::ostream& out, std::ostream& err) {
+    switch (status.outcome()) {
+        case HT_Plotter_IO::Outcome::delivered:
+            out << status.destination() << ": " << status.bytes() << " bytes, " << primitives << " primitives\n";
+            return 0;
+        case HT_Plotter_IO::Outcome::cancelled:
+            err << "trv8plot: the job was cancelled; nothing was written to " << status.destination() << "\n";
+            return 130;
+        case HT_Plotter_IO::Outcome::failed:
+            err << "trv8plot: the job failed: " << status.error() << "\n";
+            return 1;
+        case HT_Plotter_IO::Outcome::none: break;
+    }
+    err << "trv8plot: the driver ended the job without closing its output\n";
+    return 1;
+}
+
+// Runs one picture on a loaded module. Driver errors are reported here, while the module that
+// raised them (and the texts they point into) is still loaded.
+int run_job(const Driver_Module& module, HT_Smart_Pointer<HT_Std_Plotter_Definition> definition,
+            const input::Drawing& drawing, const HT_Document_Info& info, Job_Status& status, std::ostream& out,
+            std::ostream& err) {
+    try {
+        Device_Hold hold{module.create_device()()};
+        if (!hold.device) {
+            err << "trv8plot: the driver could not be created: out of memory\n";
+            return 1;
+        }
+        hold.device->reference();
+        HT_Plotter_Device_Data& device = *hold.device;
+        device.set_error_handler(HT_Make<HT_Error_Handler>());
+        device.set_plotter_definition(definition);
+        device.establish_all();
+        device.begin_picture_all(info);
+        input::play_drawing(drawing, device);
+        device.end_picture_all();
+    } catch (const HT_Error& error) {
+        err << "trv8plot: " << describe(error);
+        if (!status.error().empty()) err << ": " << status.error();
+        err << "\n";
+        return 1;
+    }
+    return report_outcome(status, drawing.primitives.size(), out, err);
+}
+
+}  // namespace
+
+int run_plot(const Plot_Options& options, std::ostream& out, std::ostream& err) {
+    Job_Status status;
+    try {
+        auto definition = load_definition(options);
+        set_destination(*definition, options);
+        input::Drawing drawing = load_drawing(options);
+        definition->get_shoebox()->set_job_status(&status);
+        HT_Document_Info info{HT_Utf16(options.drawing ? options.drawing->filename().string() : "sample drawing")};
+        bool job_on_stdout = definition->get_plotter_configuration()->get_io_configuration()->destination == u"-";
+
+        Driver_Module module(options.module.value_or(default_module_path()));
+        // With the job on standard output, the summary goes with the messages.
+        return run_job(module, definition, drawing, info, status, job_on_stdout ? err : out, err);
+    } catch (const std::exception& error) {
+        err << "trv8plot: " << error.what() << "\n";
+    }
+    return 1;
+}
+
+}  // namespace trv8::app

@@ -1,0 +1,21 @@
+#pragma once
+// `trv8plot plot`: one picture from a configuration and a drawing, through the driver module.
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace trv8::app {
+
+struct Plot_Options {
+    std::optional<std::filesystem::path> config;   // none: the built-in default configuration
+    std::optional<std::filesystem::path> drawing;  // none: the built-in sample drawing
+    std::optional<std::string> destination;        // none: the configuration's, else plot.prn
+    std::optional<std::filesystem::path> module;   // none: the module beside the program
+};
+
+// Runs the job; answers the exit status. The summary goes to `out`, failures to `err`.
+int run_plot(const Plot_Options& options, std::ostream& out, std::ostream& err);
+
+}  // namespace trv8::app

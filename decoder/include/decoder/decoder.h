@@ -1,0 +1,80 @@
+// Splits a plotter job byte stream (PJL, device escapes and commands, HP-GL/2, RTL) into
+// pieces, and renders them as a readable listing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "decoder/piece.h"
+
+namespace trv8::decoder {
+
+// Decodes one piece at a time, so a listing of a large job needs no memory for all of them.
+// The pieces cover the job without gaps or overlaps; nothing is read past its end.
+class PieceReader {
+public:
+    explicit PieceReader(std::span<const std::uint8_t> job);
+    std::optional<Piece> next();
+
+private:
+    std::optional<Piece> try_piece(std::size_t at);
+    Piece unknown(std::size_t from, std::size_t to) const;
+
+    Piece parse_device_escape(std::size_t at);
+    Piece parse_parameterised(std::size_t at);
+    Piece parse_pjl(std::size_t at);
+    Piece parse_separator(std::size_t at);
+    Piece parse_hpgl(std::size_t at);
+    void parse_parameters(Piece& piece, std::size_t& i);
+    void parse_label(Piece& piece, std::size_t& i);
+    void parse_pe(Piece& piece, std::size_t& i);
+    void apply_escape_state(Piece& piece);
+
+    std::span<const std::uint8_t> job_;
+    std::size_t pos_ = 0;
+    std::optional<Piece> pending_;  // a piece found right after a stretch of unknown bytes
+
+    // Interpreter state that changes how later bytes read.
+    int method_ = 0;                  // raster compression method
+    bool rtl_mode_ = false;           // between <ESC>%#A and <ESC>%#B
+    long components_[3] = {0, 0, 0};  // palette components waiting for <ESC>*v#I
+    std::uint8_t label_terminator_ = 0x03;
+};
+
+std::vector<Piece> decode(std::span<const std::uint8_t> job);
+
+// Raster row decompression.
+struct DecodedRow {
+    std::vector<std::uint8_t> bytes;
+    bool supported = false;  // methods 0 (unencoded) and 2 (TIFF PackBits)
+    bool complete = true;    // false when a PackBits header promises bytes that are missing
+};
+DecodedRow decode_row(int method, std::span<const std::uint8_t> data);
+// The decoded bytes; empty for methods other than 0 and 2.
+std::vector<std::uint8_t> decompress_row(int method, std::span<const std::uint8_t> data);
+
+// Text with control bytes shown as <ESC>, <CR>, <LF> ... and bytes above 0x7E as <xHH>;
+// with show_space, a space is shown as <SP>.
+std::string visible(std::string_view bytes, bool show_space = false);
+
+// One readable line, byte offset first, no line end.
+std::string describe(const Piece& piece);
+// One line per piece.
+void print_listing(std::span<const std::uint8_t> job, std::ostream& out);
+
+// Lookups for assertions over decoded jobs.
+std::vector<const Piece*> find_all(const std::vector<Piece>& pieces, Kind kind);
+std::vector<const Piece*> find_hpgl(const std::vector<Piece>& pieces, std::string_view mnemonic);
+const Piece* first_hpgl(const std::vector<Piece>& pieces, std::string_view mnemonic);
+std::vector<std::string> pjl_lines(const std::vector<Piece>& pieces);       // without line ends
+std::vector<std::string> device_payloads(const std::vector<Piece>& pieces); // device escapes
+std::vector<std::string> device_commands(const std::vector<Piece>& pieces); // "MS-1,96,10;" ...
+std::vector<std::string> hpgl_commands(const std::vector<Piece>& pieces);   // texts as written
+
+}  // namespace trv8::decoder

@@ -1,0 +1,3 @@
+#include "host/object.h"
+
+HT_Object::~HT_Object() = default;

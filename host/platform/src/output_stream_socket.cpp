@@ -1,0 +1,231 @@
+// Raw TCP printing ("port 9100"): the job is the byte stream, its end is our half-close.
+
+#include "output_stream_impl.h"
+
+#include <fcntl.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+namespace ht_output_detail {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class Socket_Stream final : public Buffered_Stream {
+public:
+    Socket_Stream(std::string destination, std::size_t buffer_size, int fd)
+        : Buffered_Stream(destination, destination, buffer_size, false), fd_(fd) {}
+
+    ~Socket_Stream() override { finish_on_destruction(); }
+
+protected:
+    Put_Result put(const unsigned char* bytes, std::size_t count) override {
+        if (fd_ < 0) return {0, EBADF};
+        for (;;) {
+            // MSG_NOSIGNAL: a printer that hung up must not raise SIGPIPE in the host.
+            const ssize_t sent = ::send(fd_, bytes, count, MSG_NOSIGNAL);
+            if (sent > 0) return {static_cast<std::size_t>(sent), 0};
+            if (sent == 0) return {0, EIO};
+            if (errno == EINTR) continue;
+            // The socket is blocking; EAGAIN means SO_SNDTIMEO ran out.
+            if (errno == EAGAIN || errno == EWOULDBLOCK) return {0, timed_out};
+            return {0, errno};
+        }
+    }
+
+    bool commit_destination() override {
+        if (::shutdown(fd_, SHUT_WR) != 0) {
+            fail(errno);
+            return false;
+        }
+        // Unread data at close would make the kernel answer with a reset; drop whatever status
+        // the printer already sent back.
+        unsigned char discard[512];
+        while (::recv(fd_, discard, sizeof discard, MSG_DONTWAIT) > 0) {
+        }
+        if (::close(std::exchange(fd_, -1)) != 0 && errno != EINTR) {
+            fail(errno);
+            return false;
+        }
+        return true;
+    }
+
+    void abandon_destination() noexcept override {
+        if (fd_ < 0) return;
+        // An orderly close would look like the end of a complete job and the printer would
+        // print the fragment; a reset tells it the job was cut off.
+        const linger abort_on_close{1, 0};
+        ::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &abort_on_close, sizeof abort_on_close);
+        ::close(std::exchange(fd_, -1));
+    }
+
+private:
+    int fd_;
+};
+
+struct Address {
+    std::string host;
+    std::string port;
+};
+
+// HOST:PORT or [IPV6]:PORT. Answers nothing and sets `reason` when the text is not usable.
+std::optional<Address> parse_address(std::string_view text, std::string& reason) {
+    Address address;
+    std::string_view port;
+    if (text.starts_with('[')) {
+        const std::size_t close = text.find(']');
+        if (close == std::string_view::npos) {
+            reason = "unclosed '[' in the address";
+            return std::nullopt;
+        }
+        address.host = text.substr(1, close - 1);
+        const std::string_view rest = text.substr(close + 1);
+        if (rest.empty()) {
+            reason = "no port given (socket://HOST:PORT)";
+            return std::nullopt;
+        }
+        if (rest.front() != ':') {
+            reason = "expected ':' and a port after ']'";
+            return std::nullopt;
+        }
+        port = rest.substr(1);
+    } else {
+        const std::size_t colon = text.rfind(':');
+        if (colon == std::string_view::npos) {
+            reason = "no port given (socket://HOST:PORT)";
+            return std::nullopt;
+        }
+        address.host = text.substr(0, colon);
+        port = text.substr(colon + 1);
+        if (address.host.find(':') != std::string::npos) {
+            reason = "write an IPv6 address in brackets (socket://[ADDRESS]:PORT)";
+            return std::nullopt;
+        }
+    }
+    if (address.host.empty()) {
+        reason = "no host given (socket://HOST:PORT)";
+        return std::nullopt;
+    }
+    if (port.empty()) {
+        reason = "no port given (socket://HOST:PORT)";
+        return std::nullopt;
+    }
+    unsigned value = 0;
+    bool digits_only = true;
+    for (const char c : port) {
+        if (c < '0' || c > '9') {
+            digits_only = false;
+            break;
+        }
+        // Saturate: a long digit string must not wrap around into a valid port.
+        value = std::min(value * 10 + static_cast<unsigned>(c - '0'), 65536u);
+    }
+    if (!digits_only || value < 1 || value > 65535) {
+        reason = "bad port \"" + std::string(port) + "\" (1 to 65535)";
+        return std::nullopt;
+    }
+    address.port = std::to_string(value);
+    return address;
+}
+
+// Answers 0 when connected, timed_out, or the errno of the failure.
+int wait_connected(int fd, Clock::time_point deadline) {
+    for (;;) {
+        pollfd entry{fd, POLLOUT, 0};
+        const int ready = ::poll(&entry, 1, milliseconds_until(deadline));
+        if (ready == 0) return timed_out;
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        int error_number = 0;
+        socklen_t length = sizeof error_number;
+        if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error_number, &length) != 0) return errno;
+        return error_number;
+    }
+}
+
+// Answers 0 or the errno of the failure.
+int make_blocking_with_send_timeout(int fd) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return errno;
+    const int ms = current_timeouts().send_ms;
+    const timeval limit{ms / 1000, (ms % 1000) * 1000};
+    if (::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit) != 0) return errno;
+    return 0;
+}
+
+}  // namespace
+
+std::unique_ptr<HT_Output_Stream> open_socket(const std::string& destination,
+                                              const std::string& address_text,
+                                              std::size_t buffer_size, std::string& error) {
+    std::string reason;
+    const std::optional<Address> address = parse_address(address_text, reason);
+    if (!address) {
+        error = destination + ": " + reason;
+        return nullptr;
+    }
+
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    if (const int status =
+            ::getaddrinfo(address->host.c_str(), address->port.c_str(), &hints, &found);
+        status != 0) {
+        error = destination + ": " +
+                (status == EAI_SYSTEM ? errno_text(errno) : ::gai_strerror(status));
+        return nullptr;
+    }
+
+    // One deadline for all addresses of the host, so a name with many dead addresses still
+    // answers within the bound.
+    const int connect_ms = current_timeouts().connect_ms;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(connect_ms);
+    int last_error = ECONNREFUSED;
+    int fd = -1;
+    for (const addrinfo* candidate = found; candidate != nullptr; candidate = candidate->ai_next) {
+        fd = ::socket(candidate->ai_family, candidate->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK,
+                      candidate->ai_protocol);
+        if (fd < 0) {
+            last_error = errno;
+            continue;
+        }
+        int outcome = 0;
+        if (::connect(fd, candidate->ai_addr, candidate->ai_addrlen) != 0) {
+            outcome =
+                (errno == EINPROGRESS || errno == EINTR) ? wait_connected(fd, deadline) : errno;
+        }
+        if (outcome == 0) outcome = make_blocking_with_send_timeout(fd);
+        if (outcome == 0) break;
+        ::close(std::exchange(fd, -1));
+        last_error = outcome;
+        if (outcome == timed_out) break;
+    }
+    ::freeaddrinfo(found);
+
+    if (fd < 0) {
+        const std::string reason =
+            last_error == timed_out
+                ? "no answer from the printer (connect timed out after " +
+                      duration_text(connect_ms) + ")"
+                : errno_text(last_error);
+        error = destination + ": " + reason;
+        return nullptr;
+    }
+    return std::make_unique<Socket_Stream>(destination, buffer_size, fd);
+}
+
+}  // namespace ht_output_detail

@@ -1,0 +1,187 @@
+// trv8plot as a user runs it: destinations, failures and what is left behind.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "host/output_stream.h"
+#include "plot_command.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int exit_code;
+    std::string out, err;
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class Trv8plot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("trv8plot_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs trv8plot with `args` in the test's directory.
+    Outcome run(const std::string& args) {
+        std::string command = "cd '" + dir.string() + "' && '" TRV8PLOT "' " + args + " >out.txt 2>err.txt";
+        int status = std::system(command.c_str());
+        Outcome r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir / "out.txt"), slurp(dir / "err.txt")};
+        fs::remove(dir / "out.txt");
+        fs::remove(dir / "err.txt");
+        return r;
+    }
+    fs::path dir;
+};
+
+TEST_F(Trv8plot, DefaultPlotWritesPlotPrnAndASummary) {
+    Outcome r = run("plot");
+    ASSERT_EQ(0, r.exit_code) << r.err;
+    ASSERT_TRUE(fs::exists(dir / "plot.prn"));
+    std::string job = slurp(dir / "plot.prn");
+    EXPECT_NE(std::string::npos, job.find("SP1PUPA0,0"));
+    EXPECT_NE(std::string::npos, r.out.find("plot.prn: " + std::to_string(job.size()) + " bytes, "));
+    EXPECT_NE(std::string::npos, r.out.find(" primitives"));
+}
+
+// A printer on a loopback port that keeps what it receives.
+class Listener {
+public:
+    Listener() {
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_socket, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(m_socket, 1);
+        socklen_t n = sizeof a;
+        ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&a), &n);
+        m_port = ntohs(a.sin_port);
+        m_thread = std::thread([this] {
+            int peer = ::accept(m_socket, nullptr, nullptr);
+            char buffer[4096];
+            for (ssize_t k; (k = ::read(peer, buffer, sizeof buffer)) > 0;) m_received.append(buffer, static_cast<std::size_t>(k));
+            ::close(peer);
+        });
+    }
+    ~Listener() {
+        if (m_thread.joinable()) m_thread.join();
+        ::close(m_socket);
+    }
+    int port() const { return m_port; }
+    std::string received() {
+        m_thread.join();
+        return m_received;
+    }
+
+private:
+    int m_socket, m_port;
+    std::thread m_thread;
+    std::string m_received;
+};
+
+TEST_F(Trv8plot, FileStandardOutputAndSocketGetTheSameBytes) {
+    ASSERT_EQ(0, run("plot -o file.prn").exit_code);
+    std::string file = slurp(dir / "file.prn");
+
+    std::string command = "cd '" + dir.string() + "' && '" TRV8PLOT "' plot -o - > stdout.prn";
+    ASSERT_EQ(0, std::system(command.c_str()));
+    EXPECT_EQ(file, slurp(dir / "stdout.prn"));
+
+    Listener printer;
+    Outcome r = run("plot -o socket://127.0.0.1:" + std::to_string(printer.port()));
+    ASSERT_EQ(0, r.exit_code) << r.err;
+    EXPECT_EQ(file, printer.received());
+}
+
+struct Failing_Destination {
+    const char* name;
+    std::string destination;
+    std::string message;
+};
+
+TEST_F(Trv8plot, UnusableDestinationFailsAndLeavesNoFile) {
+    // A port nobody listens on: take a free one and close it again.
+    int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t n = sizeof a;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
+    std::string closed_port = std::to_string(ntohs(a.sin_port));
+    ::close(s);
+
+    const Failing_Destination cases[] = {
+        {"missing directory", "no/such/dir/job.prn", "Error opening output stream. (HPGL2_Driver::begin_picture: m_plotter_io)"},
+        {"refused connection", "socket://127.0.0.1:" + closed_port, "Connection refused"},
+        {"full disk", "/dev/full", "No space left on device"},
+    };
+    for (const auto& c : cases) {
+        Outcome r = run("plot -o " + c.destination);
+        EXPECT_NE(0, r.exit_code) << c.name;
+        EXPECT_NE(std::string::npos, r.err.find(c.message)) << c.name << ": " << r.err;
+        EXPECT_TRUE(r.out.empty()) << c.name;
+    }
+    EXPECT_TRUE(fs::is_empty(dir));
+}
+
+TEST_F(Trv8plot, ModuleWithoutItsResourceModuleIsRefused) {
+    fs::copy_file(DRIVER_MODULE, dir / "TRV8_x64_10.hdi");
+    Outcome r = run("plot --module TRV8_x64_10.hdi -o job.prn");
+    EXPECT_NE(0, r.exit_code);
+    EXPECT_NE(std::string::npos, r.err.find("リソースＤＬＬが不明です: TRV8_x64_10Res.dll")) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "job.prn"));
+}
+
+TEST_F(Trv8plot, ExistingJobSurvivesAFailedPlot) {
+    { std::ofstream(dir / "job.prn") << "previous job"; }
+    { std::ofstream(dir / "bad.json") << "{\"media\": {\"copies\": \"two\"}}"; }
+    Outcome r = run("plot --config bad.json -o job.prn");
+    EXPECT_NE(0, r.exit_code);
+    EXPECT_NE(std::string::npos, r.err.find("bad.json")) << r.err;
+    EXPECT_EQ("previous job", slurp(dir / "job.prn"));
+}
+
+TEST_F(Trv8plot, InspectListsThePieces) {
+    ASSERT_EQ(0, run("plot -o job.prn").exit_code);
+    Outcome r = run("inspect job.prn");
+    EXPECT_EQ(0, r.exit_code) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("SP")) << r.out;
+    EXPECT_NE(0, run("inspect missing.prn").exit_code);
+}
+
+TEST_F(Trv8plot, SimulatedFullDiskFailsTheJobWithoutAFile) {
+    trv8::app::Plot_Options options;
+    options.destination = (dir / "job.prn").string();
+    options.module = DRIVER_MODULE;
+    HT_Output_Faults::set_file_capacity(4);
+    std::ostringstream out, err;
+    int code = trv8::app::run_plot(options, out, err);
+    HT_Output_Faults::clear();
+    EXPECT_EQ(1, code);
+    EXPECT_NE(std::string::npos, err.str().find("No space left on device")) << err.str();
+    EXPECT_TRUE(fs::is_empty(dir));
+}
+
+}  // namespace

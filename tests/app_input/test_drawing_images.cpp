@@ -1,0 +1,189 @@
+// Image primitives: files decoded into shared images and rows, and the errors of bad files.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "image_fixtures.h"
+#include "input/drawing.h"
+#include "recording_renderer.h"
+
+namespace trv8::input {
+namespace {
+
+using testing::Action_Call;
+using testing::Temp_Folder;
+
+class Drawing_Images : public ::testing::Test {
+protected:
+    // Plays one image primitive whose file is in the test's folder.
+    Action_Call played(const std::string& primitive) {
+        Drawing drawing = load_drawing(R"({"primitives": [)" + primitive + "]}", "d.json", folder.path());
+        testing::Recording_Renderer renderer;
+        play_drawing(drawing, renderer);
+        EXPECT_EQ(1u, renderer.calls.size());
+        if (renderer.calls.empty()) return {};
+        m_drawing = std::move(drawing);  // keeps shared images alive for the checks
+        return renderer.calls[0];
+    }
+    std::string load_error(const std::string& primitive, const Drawing_Limits& limits = {}) {
+        try {
+            load_drawing(R"({"primitives": [)" + primitive + "]}", "d.json", folder.path(), limits);
+        } catch (const Input_Error& error) {
+            return error.what();
+        }
+        return "accepted";
+    }
+    std::string path(const std::string& name) const { return (folder / name).string(); }
+
+    Temp_Folder folder;
+
+private:
+    Drawing m_drawing;
+};
+
+std::vector<HT_RGB32> pixels_of(const Action_Call& call) {
+    std::vector<HT_RGB32> pixels(call.rows.size() / sizeof(HT_RGB32));
+    std::memcpy(pixels.data(), call.rows.data(), call.rows.size());
+    return pixels;
+}
+
+TEST_F(Drawing_Images, PalettePngGivesItsIndicesAndCornersFromPositionAndSize) {
+    testing::write_palette_png(folder / "p.png", 3, 2, {0, 1, 2, 2, 1, 0}, {{0, 0, 0}, {255, 0, 0}, {0, 0, 255}});
+    Action_Call call = played(R"({"type": "index_image", "file": "p.png", "position": [100, 50]})");
+    EXPECT_EQ(HT_ACTION_DCI_INDEXED_IMAGE, call.action);
+    EXPECT_EQ(100, call.first.x);
+    EXPECT_EQ(50, call.first.y);
+    EXPECT_EQ(102, call.second.x);
+    EXPECT_EQ(49, call.second.y);
+    EXPECT_EQ(3, call.row_bytes);
+    EXPECT_EQ((std::vector<std::uint8_t>{0, 1, 2, 2, 1, 0}), call.rows);
+}
+
+TEST_F(Drawing_Images, GrayImagesGiveTheirLevelsAsIndices) {
+    testing::write_gray_png(folder / "g.png", 2, 2, {0, 80, 160, 255});
+    EXPECT_EQ((std::vector<std::uint8_t>{0, 80, 160, 255}),
+              played(R"({"type": "index_image", "file": "g.png", "position": [0, 0]})").rows);
+    testing::write_gray_jpeg(folder / "g.jpg", 8, 8, std::vector<std::uint8_t>(64, 200));
+    EXPECT_EQ(std::vector<std::uint8_t>(64, 200),
+              played(R"({"type": "index_image", "file": "g.jpg", "position": [0, 0]})").rows);
+}
+
+TEST_F(Drawing_Images, RgbRowsAreHostColoursWithAlpha) {
+    testing::write_rgba_png(folder / "c.png", 2, 1, {255, 0, 0, 255, 10, 20, 30, 0});
+    Action_Call call = played(R"({"type": "rgb_image", "file": "c.png", "position": [5, 5]})");
+    EXPECT_EQ(HT_ACTION_DCI_RGB_IMAGE, call.action);
+    EXPECT_EQ(8, call.row_bytes);
+    EXPECT_EQ((std::vector<HT_RGB32>{HT_RGB32::rgb(255, 0, 0, 255), HT_RGB32::rgb(10, 20, 30, 0)}), pixels_of(call));
+}
+
+TEST_F(Drawing_Images, ColourJpegGivesRgbRows) {
+    std::vector<std::uint8_t> rgb;
+    for (int i = 0; i < 64; ++i) rgb.insert(rgb.end(), {30, 120, 220});
+    testing::write_rgb_jpeg(folder / "c.jpg", 8, 8, rgb);
+    Action_Call call = played(R"({"type": "rgb_image", "file": "c.jpg", "position": [0, 7]})");
+    ASSERT_EQ(64u * 4, call.rows.size());
+    HT_RGB32 p = pixels_of(call)[27];
+    EXPECT_NEAR(30, p.r, 2);
+    EXPECT_NEAR(120, p.g, 2);
+    EXPECT_NEAR(220, p.b, 2);
+    EXPECT_EQ(255, p.a);
+}
+
+TEST_F(Drawing_Images, BitonalRowsAreOneBitPerPixelMostSignificantFirstWithBlackDarkerThanMiddleGray) {
+    // 10 pixels a row: padding bits stay 0; a transparent black pixel is paper, so white.
+    std::vector<std::uint8_t> rgba;
+    const int levels[10] = {0, 255, 127, 128, 0, 0, 255, 255, 0, 0};
+    for (int i = 0; i < 10; ++i) rgba.insert(rgba.end(), {std::uint8_t(levels[i]), std::uint8_t(levels[i]), std::uint8_t(levels[i]), std::uint8_t(i == 9 ? 0 : 255)});
+    testing::write_rgba_png(folder / "b.png", 10, 1, rgba);
+    Action_Call call = played(R"({"type": "bitonal_image", "file": "b.png", "position": [0, 0]})");
+    EXPECT_EQ(HT_ACTION_DCI_BITONAL_IMAGE, call.action);
+    EXPECT_EQ(2, call.row_bytes);
+    EXPECT_EQ((std::vector<std::uint8_t>{0b10101100, 0b10000000}), call.rows);
+    EXPECT_EQ(std::optional(HT_Bitonal_Format{2}), call.format);
+}
+
+TEST_F(Drawing_Images, SizeResamplesByTheNearestPixel) {
+    testing::write_gray_png(folder / "g.png", 2, 1, {10, 20});
+    Action_Call call = played(R"({"type": "index_image", "file": "g.png", "position": [0, 10], "size": [4, 2]})");
+    EXPECT_EQ(3, call.second.x);
+    EXPECT_EQ(9, call.second.y);
+    EXPECT_EQ((std::vector<std::uint8_t>{10, 10, 20, 20, 10, 10, 20, 20}), call.rows);
+}
+
+TEST_F(Drawing_Images, SharedImageCarriesThePixelsAndTheGivenAttributes) {
+    testing::write_rgba_png(folder / "s.png", 2, 3, std::vector<std::uint8_t>(24, 90));
+    Action_Call call = played(R"({"type": "shared_image", "file": "s.png", "position": [7, 700], "size": [20, 30],
+        "transparent": true, "bitonal": true, "kind": 1, "two_color_marker": 2, "image_color": [1, 2, 3]})");
+    EXPECT_EQ(HT_ACTION_DCI_IMAGE, call.action);
+    EXPECT_EQ(7, call.first.x);
+    EXPECT_EQ(700, call.first.y);
+    ASSERT_TRUE(call.image);
+    const HT_Shared_Image& image = *call.image;
+    EXPECT_EQ(8, image.format_code);
+    EXPECT_EQ(20, image.width);
+    EXPECT_EQ(30, image.height);
+    EXPECT_EQ(2, image.pixel_width);
+    EXPECT_EQ(3, image.pixel_height);
+    EXPECT_EQ(0, image.source_x0);
+    EXPECT_EQ(0, image.source_y0);
+    EXPECT_EQ(1, image.source_x1);
+    EXPECT_EQ(2, image.source_y1);
+    ASSERT_EQ(6u, image.pixels.size());
+    EXPECT_EQ(HT_RGB32::rgb(90, 90, 90, 90), image.pixels[5]);
+    EXPECT_TRUE(image.transparent);
+    EXPECT_TRUE(image.bitonal);
+    EXPECT_EQ(1, image.kind);
+    EXPECT_EQ(2, image.two_color_marker);
+    EXPECT_EQ(1, image.image_color[0]);
+    EXPECT_EQ(3, image.image_color[2]);
+}
+
+TEST_F(Drawing_Images, ImageWithoutSizeIsDrawnAtItsPixelSize) {
+    testing::write_rgba_png(folder / "s.png", 4, 5, std::vector<std::uint8_t>(80, 0));
+    Action_Call call = played(R"({"type": "shared_image", "file": "s.png", "position": [0, 0], "format_code": 3})");
+    EXPECT_EQ(4, call.image->width);
+    EXPECT_EQ(5, call.image->height);
+    EXPECT_EQ(3, call.image->format_code);
+}
+
+TEST_F(Drawing_Images, BadImageFilesNameTheFileAndThePrimitive) {
+    testing::write_bytes(folder / "text.png", "not an image at all");
+    testing::write_gray_png(folder / "whole.png", 8, 8, std::vector<std::uint8_t>(64, 7));
+    std::string whole = testing::read_bytes(folder / "whole.png");
+    testing::write_bytes(folder / "cut.png", whole.substr(0, whole.size() - 20));
+    testing::write_rgba_png(folder / "rgb.png", 1, 1, {1, 2, 3, 4});
+    testing::write_rgb_jpeg(folder / "rgb.jpg", 8, 8, std::vector<std::uint8_t>(192, 9));
+    std::string jpeg = testing::read_bytes(folder / "rgb.jpg");
+    testing::write_bytes(folder / "cut.jpg", jpeg.substr(0, jpeg.size() / 2));
+    testing::write_gray_png(folder / "wide.png", 20001, 1, std::vector<std::uint8_t>(20001, 0));
+
+    auto primitive = [](const char* type, const char* file) {
+        return std::string(R"({"type": ")") + type + R"(", "file": ")" + file + R"(", "position": [0, 0]})";
+    };
+    EXPECT_EQ("d.json: primitives[0] (rgb_image): " + path("missing.png") + ": cannot be read: No such file or directory",
+              load_error(primitive("rgb_image", "missing.png")));
+    EXPECT_EQ("d.json: primitives[0] (shared_image): " + path("text.png") + ": not a PNG or JPEG file",
+              load_error(primitive("shared_image", "text.png")));
+    EXPECT_EQ("d.json: primitives[0] (index_image): " + path("rgb.png") +
+                  ": an RGB PNG; index images need a palette or gray image",
+              load_error(primitive("index_image", "rgb.png")));
+    EXPECT_EQ("d.json: primitives[0] (index_image): " + path("rgb.jpg") +
+                  ": a colour JPEG; index images need a palette or gray image",
+              load_error(primitive("index_image", "rgb.jpg")));
+    EXPECT_EQ("d.json: primitives[0] (bitonal_image): " + path("wide.png") +
+                  ": 20001 x 1 pixels; images larger than 20000 x 20000 pixels are refused",
+              load_error(primitive("bitonal_image", "wide.png")));
+    EXPECT_EQ("d.json: primitives[0] (index_image): " + path("wide.png") +
+                  ": 20001 x 1 pixels; images larger than 20000 x 20000 pixels are refused",
+              load_error(primitive("index_image", "wide.png")));
+    for (const char* type : {"rgb_image", "index_image"}) {
+        SCOPED_TRACE(type);
+        EXPECT_TRUE(load_error(primitive(type, "cut.png")).starts_with("d.json: primitives[0] (" + std::string(type) +
+                                                                       "): " + path("cut.png") + ": PNG: "));
+    }
+    EXPECT_TRUE(load_error(primitive("rgb_image", "cut.jpg"))
+                    .starts_with("d.json: primitives[0] (rgb_image): " + path("cut.jpg") + ": JPEG: "));
+}
+
+}  // namespace
+}  // namespace trv8::input
