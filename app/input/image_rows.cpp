@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-
 namespace trv8::input {
 
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-// The geometry and images of the drawing file's primitive types.
+// The primitive types of the drawing file and the readers of their shapes.
 
 #include <filesystem>
 #include <string>

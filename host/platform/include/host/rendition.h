@@ -36,7 +36,7 @@ struct HT_Rendition_Attributes {
     std::int32_t start_cap = HT_CAP_ROUND;
     std::int32_t end_cap = HT_CAP_ROUND;
     std::int32_t line_join = HT_JOIN_ROUND;
-    std::int32_t fill_pattern = 0;    // host pattern number, 0 solid
+    std::int32_t fill_pattern = 64;   // host pattern number, 64 solid
     std::int32_t fill_flags = 0;
     HT_Smart_Pointer<HT_Contour_Set_Data> clip;  // null: no clip contour
 };

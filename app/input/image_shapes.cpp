@@ -1,0 +1,99 @@
+#include "image_shapes.h"
+
+#include <array>
+#include <optional>
+#include <type_traits>
+
+#include "configuration_objects.h"
+#include "image_file.h"
+#include "image_rows.h"
+#include "json_values.h"
+
+namespace trv8::input {
+
+namespace {
+
+// Where a primitive's image comes from and goes, read before the file is decoded.
+struct Image_Request {
+    std::filesystem::path file;  // resolved against the drawing's folder
+    HT_DCI_Point position;
+    std::optional<std::array<int, 2>> size;
+};
+
+Image_Request image_request(const Json_Node& p, const Shape_Context& c) {
+    Image_Request request{c.base_dir / std::filesystem::path(p.member("file").non_empty_text()),
+                          dci_point(p.member("position")), std::nullopt};
+    if (auto size = p.find("size")) {
+        int max = c.limits.max_image_dimension;
+        size->expect_array(2, 2, "[width, height] in device pixels");
+        request.size = {static_cast<int>(size->element(0).integer(1, max)),
+                        static_cast<int>(size->element(1).integer(1, max))};
+    }
+    return request;
+}
+
+// The destination: the requested size, else the file's own.
+Image_Placement placement(const Image_Request& request, int file_width, int file_height) {
+    if (request.size) return {request.position, (*request.size)[0], (*request.size)[1]};
+    return {request.position, file_width, file_height};
+}
+
+// Runs a decode; its failure becomes the primitive's error, naming the image file.
+template <class F>
+auto decoded(const Json_Node& p, std::string_view type, const Image_Request& request, F&& decode) {
+    try {
+        return decode(request.file);
+    } catch (const Image_Error& error) {
+        throw Input_Error(p.source() + ": " + p.path() + " (" + std::string(type) + "): " + request.file.string() +
+                          ": " + error.what());
+    }
+}
+
+template <class Pixels>
+Pixels decoded_pixels(const Json_Node& p, const Shape_Context& c, std::string_view type, const Image_Request& request) {
+    int max = c.limits.max_image_dimension;
+    return decoded(p, type, request, [&](const std::filesystem::path& file) {
+        if constexpr (std::is_same_v<Pixels, Index_Pixels>) return read_index_pixels(file, max);
+        else return read_rgba_pixels(file, max);
+    });
+}
+
+}  // namespace
+
+Shape read_shared_image(const Json_Node& p, Shape_Context& c) {
+    Image_Request request = image_request(p, c);
+    auto image = created(HT_Make<HT_Shared_Image>());  // the host's defaults, then the keys given
+    if (auto v = p.find("transparent")) image->transparent = v->boolean();
+    if (auto v = p.find("bitonal")) image->bitonal = v->boolean();
+    if (auto v = p.find("kind")) image->kind = v->int32();
+    if (auto v = p.find("two_color_marker")) image->two_color_marker = v->int32();
+    if (auto v = p.find("format_code")) image->format_code = v->int32();
+    if (auto v = p.find("image_color")) {
+        HT_RGB32 color = rgb_color(*v);
+        image->image_color[0] = color.r, image->image_color[1] = color.g, image->image_color[2] = color.b;
+    }
+    auto pixels = decoded_pixels<Rgba_Pixels>(p, c, Shared_Image::type_name, request);
+    Image_Placement place = placement(request, pixels.width, pixels.height);
+    set_image_pixels(*image, std::move(pixels), place);
+    return Shared_Image{place.position, image};
+}
+
+Shape read_index_image(const Json_Node& p, Shape_Context& c) {
+    Image_Request request = image_request(p, c);
+    auto pixels = decoded_pixels<Index_Pixels>(p, c, Index_Image::type_name, request);
+    return Index_Image{index_rows(pixels, placement(request, pixels.width, pixels.height))};
+}
+
+Shape read_rgb_image(const Json_Node& p, Shape_Context& c) {
+    Image_Request request = image_request(p, c);
+    auto pixels = decoded_pixels<Rgba_Pixels>(p, c, RGB_Image::type_name, request);
+    return RGB_Image{rgb_rows(pixels, placement(request, pixels.width, pixels.height))};
+}
+
+Shape read_bitonal_image(const Json_Node& p, Shape_Context& c) {
+    Image_Request request = image_request(p, c);
+    auto pixels = decoded_pixels<Rgba_Pixels>(p, c, Bitonal_Image::type_name, request);
+    return Bitonal_Image{bitonal_rows(pixels, placement(request, pixels.width, pixels.height))};
+}
+
+}  // namespace trv8::input
