@@ -53,15 +53,3 @@ void HPGL2_Driver::write_command(std::u16string_view text) {
     buffer.data()[converted] = 0;
     write_bytes(buffer.data(), static_cast<std::uint32_t>(text.size()));
 }
-
-void HPGL2_Driver::write_formatted(std::u16string_view format, std::span<const HT_Format_Arg> args) {
-    char16_t text[inline_bytes];
-    std::size_t length = HT_Format_Into(text, inline_bytes, format, args);
-    if (length < inline_bytes) {
-        write_command(std::u16string_view(text, length));
-        return;
-    }
-    HT_String long_text;
-    long_text.format_args(format, args);
-    write_command(long_text);
-}

@@ -1,14 +1,18 @@
 #include "custom_values.h"
 
 #include "configuration_objects.h"
+#include "description/custom_settings_schema.h"
 #include "host/class_factory.h"
 
 namespace trv8::input {
 
 namespace {
 
-void expect_key(std::string_view key, const Json_Node& value) {
-    if (key.empty()) value.fail("empty key; expected a setting name");
+// The setting `key` names; an unknown key is refused, naming it.
+const Custom_Setting& setting_of(std::string_view key, const Json_Node& value) {
+    const Custom_Setting* setting = find_custom_setting(HT_Utf16(key));
+    if (!setting) value.fail("unknown setting \"" + std::string(key) + "\"; expected a key of the custom settings list");
+    return *setting;
 }
 
 HT_Smart_Pointer<HT_Custom_Data> long_data(long value) {
@@ -20,30 +24,33 @@ HT_Smart_Pointer<HT_Custom_Data> long_data(long value) {
 }  // namespace
 
 HT_Smart_Pointer<HT_Custom_Data> custom_item_data(std::string_view key, const Json_Node& value) {
-    expect_key(key, value);
+    const Custom_Setting& setting = setting_of(key, value);
     const HT_Std_Plotter_Class_Factory factory;
-    const Json& json = value.value();
-    if (json.is_number_integer()) return long_data(value.int32());
-    if (json.is_string()) {
-        auto data = created(factory.HD_Create_String_Custom_Data());
-        data->set_string(HT_Utf16(value.text()));
-        return data;
+    switch (setting.type) {
+        case Setting_Type::string_value: {
+            auto data = created(factory.HD_Create_String_Custom_Data());
+            data->set_string(HT_Utf16(value.text()));
+            return data;
+        }
+        case Setting_Type::boolean_value: {
+            auto data = created(factory.HD_Create_Boolean_Custom_Data());
+            data->set_boolean(value.boolean());
+            return data;
+        }
+        case Setting_Type::double_value: {
+            auto data = created(factory.HD_Create_Double_Custom_Data());
+            data->set_double(value.number(-1e308, 1e308));
+            return data;
+        }
+        case Setting_Type::long_value:
+        case Setting_Type::none:  // a reserved key: kept as written, read by nobody
+            return long_data(value.int32());
     }
-    if (json.is_boolean()) {
-        auto data = created(factory.HD_Create_Boolean_Custom_Data());
-        data->set_boolean(value.boolean());
-        return data;
-    }
-    if (json.is_number_float()) {
-        auto data = created(factory.HD_Create_Double_Custom_Data());
-        data->set_double(value.number(-1e308, 1e308));
-        return data;
-    }
-    value.fail_expected("an integer, a string, true, false or a real number");
+    value.fail_expected("a value of the setting's type");
 }
 
 HT_Smart_Pointer<HT_Custom_Data> custom_capability_data(std::string_view key, const Json_Node& value) {
-    expect_key(key, value);
+    setting_of(key, value);
     return long_data(value.int32());
 }
 

@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "description/custom_settings.h"
 #include "driver/simple_list.h"
+#include "jobticket/command_sink.h"
+#include "jobticket/job_inputs.h"
 #include "host/definition.h"
 #include "host/ht_string.h"
 #include "host/palette.h"
@@ -15,7 +18,7 @@
 
 class HT_HPGL2_Plotter_Definition;
 
-class HPGL2_Driver : public HT_Plotter_Device_Data {
+class HPGL2_Driver : public HT_Plotter_Device_Data, public Command_Sink {
 public:
     HPGL2_Driver();
     ~HPGL2_Driver() override;
@@ -36,14 +39,8 @@ public:
 
     // --- Output channel ------------------------------------------------------------------------
     // Writes `count` bytes; 0 when written or suppressed by the latch, 1 when this write failed.
-    virtual int write_bytes(const void* bytes, std::uint32_t count);
-    // Writes one command: its text converted to code page 1252, in one piece.
-    void write_command(std::u16string_view text);
-    template <class... A>
-    void write_format(std::u16string_view format, const A&... args) {
-        const HT_Format_Arg list[] = {HT_Format_Arg(args)..., HT_Format_Arg(0)};
-        write_formatted(format, std::span<const HT_Format_Arg>(list, sizeof...(A)));
-    }
+    int write_bytes(const void* bytes, std::uint32_t count) override;
+    void write_command(std::u16string_view text) override;
 
     // --- Job control ---------------------------------------------------------------------------
     virtual bool is_cancelled();
@@ -88,8 +85,8 @@ public:
     HT_Job_Status* m_job_status = nullptr;  // borrowed from the shoebox for one picture
     bool m_output_failed = false;           // write latch
 
-    std::int32_t m_optional_hpgl2_cmds = 0;  // Optional_HPGL2_Cmds_Supported
-    std::int32_t m_optional_rtl_cmds = 0;    // Optional_RTL_Cmds_Supported
+    Custom_Settings m_settings;  // read by load_custom_settings
+    Job_Inputs m_job_inputs;     // read at each begin_picture
 
     // Pen state.
     bool m_pen_up = true;
@@ -116,7 +113,6 @@ public:
 
 private:
     void drop_definition();
-    void write_formatted(std::u16string_view format, std::span<const HT_Format_Arg> args);
     void install_drawing_actions();
 };
 
