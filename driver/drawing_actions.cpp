@@ -51,13 +51,3 @@ void HPGL2_Driver::install_drawing_actions() {
     install_action<HT_ACTION_DCI_IMAGE>(this, shared_image);
     install_action<HT_ACTION_NO_OP>(this, nothing);
 }
-
-// The primitives themselves come with the vector and raster code; until then they draw nothing.
-void HPGL2_Driver::draw_polyline(const HT_Rendition&, int, const HT_DCI_Point*) {}
-void HPGL2_Driver::draw_polygon(const HT_Rendition&, int, const HT_DCI_Point*, const HT_RGB32*) {}
-void HPGL2_Driver::draw_polygon_float(const HT_Rendition&, int, const HT_Point*, const HT_RGB32*) {}
-void HPGL2_Driver::draw_polytriangle(const HT_Rendition&, int, const HT_DCI_Point*) {}
-void HPGL2_Driver::draw_elliptical_arc(const HT_Rendition&, const HT_DCI_Point&, const HT_DCI_Point&, double, double,
-                                       double, const HT_RGB32*) {}
-void HPGL2_Driver::draw_dot(const HT_Rendition&, const HT_DCI_Point&, const HT_RGB32*) {}
-void HPGL2_Driver::draw_shared_image(const HT_Rendition&, const HT_DCI_Point&, const HT_Shared_Image&) {}

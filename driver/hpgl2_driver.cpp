@@ -13,13 +13,12 @@
 namespace {
 
 constexpr const char16_t* revision = u"$Workfile: hpgl2 $ $Revision: 90 $";
-constexpr const char16_t* here = u".\\hpgl2";
-
-[[noreturn]] void raise(int message, const char16_t* location, const char16_t* expression) {
-    trv8_raise_error(message, location, expression, revision);
-}
 
 }  // namespace
+
+void hpgl2_raise(int message, const char16_t* location, const char16_t* expression) {
+    trv8_raise_error(message, location, expression, revision);
+}
 
 std::int32_t hpgl2_round(double v) {
     return static_cast<std::int32_t>(v >= 0 ? std::trunc(v + 0.5) : std::trunc(v - 0.499999));
@@ -55,7 +54,7 @@ HPGL2_Driver::HPGL2_Driver() {
 
 HPGL2_Driver::~HPGL2_Driver() {
     drop_definition();
-    delete m_palette;
+    if (m_palette) m_palette->release();
     free_row_buffers();
     m_pen_order.clear();
     m_plotter_io.reset();
@@ -72,16 +71,16 @@ void HPGL2_Driver::drop_definition() {
 void HPGL2_Driver::set_error_handler(HT_Smart_Pointer<HT_Error_Handler> handler) {
     m_error_handler = std::move(handler);
     HT_Std_Plotter_Class_Factory* factory = new HT_Std_Plotter_Class_Factory;
-    if (!factory) raise(IDS_ERR_MEMORY_ALLOCATION, here, u"pCF");
+    if (!factory) hpgl2_raise(IDS_ERR_MEMORY_ALLOCATION, hpgl2_location, u"pCF");
     m_plotter_io = factory->HD_Create_Plotter_IO(m_error_handler);
     delete factory;
-    if (!m_plotter_io) raise(IDS_ERR_MEMORY_ALLOCATION, here, u"m_plotter_io");
+    if (!m_plotter_io) hpgl2_raise(IDS_ERR_MEMORY_ALLOCATION, hpgl2_location, u"m_plotter_io");
 }
 
 int HPGL2_Driver::set_plotter_definition(HT_Smart_Pointer<HT_Plotter_Definition> host_definition) {
     drop_definition();
     auto* definition = new HT_HPGL2_Plotter_Definition(m_error_handler);
-    if (!definition) raise(IDS_ERR_MEMORY_ALLOCATION, here, u"m_plotter_def");
+    if (!definition) hpgl2_raise(IDS_ERR_MEMORY_ALLOCATION, hpgl2_location, u"m_plotter_def");
     m_plotter_def = definition;
     definition->reference();
 
@@ -116,9 +115,19 @@ int HPGL2_Driver::set_plotter_definition(HT_Smart_Pointer<HT_Plotter_Definition>
     return setup_color_mode();
 }
 
+HT_Std_Plotter_Configuration* HPGL2_Driver::plotter_configuration() const {
+    return m_plotter_def ? m_plotter_def->get_plotter_configuration() : nullptr;
+}
+
+int HPGL2_Driver::color_mode() const {
+    HT_Std_Plotter_Configuration* config = plotter_configuration();
+    HT_ResColorMem_Configuration* rcm = config ? config->get_res_color_mem_configuration() : nullptr;
+    return rcm ? rcm->current.color_mode : 0;
+}
+
 int HPGL2_Driver::establish() {
     update_current_options();
-    HT_Std_Plotter_Configuration* config = m_plotter_def ? m_plotter_def->get_plotter_configuration() : nullptr;
+    HT_Std_Plotter_Configuration* config = plotter_configuration();
     HT_ResColorMem_Configuration* rcm = config ? config->get_res_color_mem_configuration() : nullptr;
     if (m_no_physical_pens && rcm) {
         m_resolution[0] = static_cast<std::int32_t>(rcm->current.resolution[0]);
@@ -130,8 +139,8 @@ int HPGL2_Driver::establish() {
         current.set_window_size(hpgl2_round((area[1] - area[0]) * m_resolution[0] / 25.4),
                                 hpgl2_round((area[3] - area[2]) * m_resolution[1] / 25.4));
     }
-    int color_mode = rcm ? rcm->current.color_mode : 0;
-    current.set_color_system(color_mode == 1 || color_mode == 2 ? color_mode : 0);
+    int mode = color_mode();
+    current.set_color_system(mode == 1 || mode == 2 ? mode : 0);
     current.set_bitonal_format(HT_Bitonal_Format{2});
     current.set_pattern_scale(m_resolution[0] / 2.0);
     plotter_options().set_true_arcs(2);
@@ -143,7 +152,7 @@ void HPGL2_Driver::begin_picture(const HT_Document_Info& info) {
     m_output_failed = false;
     if (m_plotter_io) m_plotter_io->open(info);
     if (!m_plotter_io || !m_plotter_io->is_open())
-        raise(IDS_ERR_OPEN_OUTPUT, u"HPGL2_Driver::begin_picture", u"m_plotter_io");
+        hpgl2_raise(IDS_ERR_OPEN_OUTPUT, u"HPGL2_Driver::begin_picture", u"m_plotter_io");
 
     read_media_source_index();
     read_roll_media();
@@ -155,7 +164,11 @@ void HPGL2_Driver::begin_picture(const HT_Document_Info& info) {
     set_merge_control();
     write_format(u"%s1%s%s0,0", mnemonic::SP, mnemonic::PU, mnemonic::PA);
 
+    // The pen state as the command just written left it. An encoded run cut off by an aborted
+    // picture must not carry over: its next pair would lack the PE opening.
     m_pen_up = true;
+    m_current_x = m_current_y = 0;
+    m_in_encoded_polyline = false;
     m_selected_pen = -1;
     m_move_forced = false;
 }
@@ -164,7 +177,7 @@ void HPGL2_Driver::end_picture() {
     m_pen_up = true;
     m_current_x = m_current_y = 0;
     emit_page_advance();
-    HT_Std_Plotter_Configuration* config = m_plotter_def ? m_plotter_def->get_plotter_configuration() : nullptr;
+    HT_Std_Plotter_Configuration* config = plotter_configuration();
     HT_Media_Configuration* media = config ? config->get_media_configuration() : nullptr;
     emit_replot(media ? media->copies : 1);
     write_job_trailer();
@@ -175,7 +188,7 @@ void HPGL2_Driver::end_picture() {
 
 HT_Plotter_Definition* HPGL2_Driver::create_plotter_definition() const {
     auto* definition = new HT_HPGL2_Plotter_Definition(m_error_handler);
-    if (!definition) raise(IDS_ERR_MEMORY_ALLOCATION, here, u"newdef");
+    if (!definition) hpgl2_raise(IDS_ERR_MEMORY_ALLOCATION, hpgl2_location, u"newdef");
     return definition;
 }
 

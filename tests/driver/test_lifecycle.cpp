@@ -91,7 +91,7 @@ TEST_F(Lifecycle, CreatePlotterDefinitionDoesNotInstallIt) {
     HT_Smart_Pointer<HT_Plotter_Definition> fresh(driver->create_plotter_definition());
     EXPECT_NE(nullptr, dynamic_cast<HT_HPGL2_Plotter_Definition*>(fresh.get()));
     EXPECT_EQ(before, driver->m_plotter_def);
-    EXPECT_EQ(nullptr, fresh->get_plotter_configuration());
+    EXPECT_NE(fresh.get(), static_cast<HT_Plotter_Definition*>(driver->m_plotter_def));
 }
 
 TEST_F(Lifecycle, DefinitionIsACopyOfTheHostsWithItsShoebox) {
@@ -186,8 +186,9 @@ TEST_F(Lifecycle, PictureFrameIsWrittenBetweenOpenAndClose) {
     driver->establish_all();
     driver->begin_picture_all({u"doc"});
     EXPECT_TRUE(io->is_open());
+    EXPECT_EQ(0, io->closes);
+    EXPECT_EQ("SP1PUPA0,0", io->writes.back());  // the pen parked last, after the page start
     driver->end_picture_all();
-    EXPECT_EQ(std::vector<std::string>{"SP1PUPA0,0"}, io->writes);
     EXPECT_EQ(1, io->closes);
     EXPECT_EQ(nullptr, driver->m_job_status);
     EXPECT_TRUE(driver->m_pen_up);

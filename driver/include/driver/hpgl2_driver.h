@@ -3,6 +3,7 @@
 // I/O, builds its own definition from the host's, and takes one picture at a time from
 // begin_picture to end_picture, writing every byte through write_bytes.
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -17,6 +18,18 @@
 #include "host/renderer.h"
 
 class HT_HPGL2_Plotter_Definition;
+
+// What the attribute logic last wrote, so that it writes only changes; -1 (or 0) is "unknown".
+struct Attribute_Cache {
+    int line_weight = -1;  // dots, of the last PW
+    int pattern = -1;      // host pattern number of the last LT
+    bool adaptive = false;
+    int cap = -1;          // host cap code of the last LA (-1 also stands for mixed caps)
+    int join = -1;         // host join code of the last LA
+    int fill_pattern = -1, fill_flags = -1;
+    int rendition_pen = -1;                 // -1 forces a new pen choice
+    HT_RGB32 pen1_color{0, 0, 0, 0};        // last colour given to pen 1 without a palette
+};
 
 class HPGL2_Driver : public HT_Plotter_Device_Data, public Command_Sink {
 public:
@@ -58,11 +71,51 @@ public:
     virtual void define_pen_colors();
     virtual void set_default_line_attributes();
     virtual void set_merge_control();
-    virtual void emit_page_advance();
-    virtual void emit_replot(int copies);
     virtual void write_job_trailer();
     virtual void reset_attribute_cache();
     virtual void free_row_buffers();
+
+    // --- HP-GL/2 emitters: each writes one command (or one fixed group of commands). While vector
+    //     output is off they write nothing, but the pen state they keep is updated all the same.
+    //     x and y are plot coordinates. ------------------------------------------------------------
+    virtual int vector_output_enabled() const;  // the Emulation setting; non-zero is on
+    virtual void emit_replot(int copies);
+    virtual void emit_page_advance();
+    virtual void emit_pen_down();
+    virtual void emit_pen_up();  // leaves the pen-up flag to the caller
+    virtual void select_pen(int pen);
+    virtual void emit_line_type(int type, float length_mm);  // type -100: solid
+    // Moves plainly (PU/PD/PA) or polyline-encoded, by bit 0 of the optional HP-GL/2 commands;
+    // a move that changes nothing is not written unless a polygon has just begun.
+    virtual void move_to(std::int32_t x, std::int32_t y, bool pen_up);
+    virtual void emit_fill_rect_relative(std::int32_t width, std::int32_t height);
+    virtual void emit_circle(std::int32_t center_x, std::int32_t center_y, std::int32_t radius);
+    virtual void emit_edge_rect_absolute(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+    virtual void emit_arc_absolute(std::int32_t center_x, std::int32_t center_y, float sweep_degrees);
+    virtual void emit_anchor_corner(std::int32_t x, std::int32_t y);
+    virtual void begin_polygon();
+    virtual void polygon_vertex(std::int32_t x, std::int32_t y, bool pen_up);
+    virtual void close_and_fill_polygon();
+    virtual void end_encoded_polyline();
+    virtual void emit_line_attributes(int cap, int join);  // HP-GL/2 values; 0 leaves one out
+    virtual void emit_user_line_type(int selector);       // 1 to 8
+    virtual void emit_number_of_pens(int count);
+    virtual void emit_pen_color(int pen, int red, int green, int blue);
+    virtual void emit_pen_width(int pen, float width_mm);  // pen -1: all pens
+    virtual void emit_width_unit(int mode);                // -1: WU0, otherwise WU1
+    virtual void emit_fill_solid();
+    virtual void emit_fill_crosshatch();
+    virtual void emit_fill_hatch_0();
+    virtual void emit_fill_hatch_45();
+    virtual void emit_fill_hatch_135();
+    virtual void emit_fill_hatch_90();
+    virtual void move_pen_up(std::int32_t x, std::int32_t y);  // a pen-up move that ends an encoded run
+
+    // The polyline-encoded number form: the bytes of `value`, least significant digit first,
+    // into `out` (room for max_encoded_digits); answers how many.
+    static constexpr std::size_t max_encoded_digits = 7;
+    virtual std::size_t encode_number_base32(std::int32_t value, std::uint8_t* out) const;
+    virtual std::size_t encode_number_base64(std::int32_t value, std::uint8_t* out) const;
 
     // --- Drawing actions (installed in the host's action table) -------------------------------
     virtual void draw_polyline(const HT_Rendition& rendition, int count, const HT_DCI_Point* points);
@@ -88,16 +141,23 @@ public:
     Custom_Settings m_settings;  // read by load_custom_settings
     Job_Inputs m_job_inputs;     // read at each begin_picture
 
-    // Pen state.
+    // Pen state, kept by the emitters.
     bool m_pen_up = true;
-    std::int32_t m_current_x = 0, m_current_y = 0;
-    bool m_in_encoded_polyline = false;
-    bool m_move_forced = false;
+    std::int32_t m_current_x = 0, m_current_y = 0;  // the last position written
+    bool m_in_encoded_polyline = false;             // a PE run is open
+    bool m_move_forced = false;                     // a polygon has begun: write even an unchanged move
     int m_selected_pen = -1;
+    int m_previous_pen = -1;
+    // The last pen given the colour 0,0,0. Pen 1 until then: the page start selects it, so
+    // all-black output before any such PC stays on the pen in use.
+    int m_black_pen = 1;
+
+    Attribute_Cache m_attributes;
+    bool m_rotated = false;  // the page frame is turned by RO90
 
     bool m_seven_bit = false;
     std::int32_t m_resolution[2] = {1016, 1016};  // dots per inch
-    HT_Palette* m_palette = nullptr;              // owned
+    HT_Palette* m_palette = nullptr;              // owned (one reference)
     bool m_no_physical_pens = false;
     bool m_banding = false;
     std::int32_t m_quality_color = 0, m_quality_bitonal = 0, m_raster_detail = 50;
@@ -111,12 +171,29 @@ public:
     HT_Option* m_draw_rect_if_no_raster_2 = nullptr;
     HT_Option* m_freeze_anchor_2 = nullptr;
 
+    // The configuration of the driver's own definition; null before set_plotter_definition.
+    HT_Std_Plotter_Configuration* plotter_configuration() const;
+    // The colour mode of the current resolution/colour/memory entry (0 without one).
+    int color_mode() const;
+    // Pen colours go out as grays: the model offers no gray switch, all is black, or the switch
+    // is on.
+    bool gray_condition() const;
+
 private:
     void drop_definition();
     void install_drawing_actions();
+    void setup_single_pen_colors();
+    void setup_driver_palette();
+    void setup_requested_palette();
+    void reset_pen_order();
 };
 
 // Rounds computed coordinates: trunc(v + 0.5) for v >= 0, trunc(v - 0.499999) below.
 std::int32_t hpgl2_round(double v);
+
+// Throws the driver error with this source's revision; set-up failures name the location
+// hpgl2_location.
+inline constexpr const char16_t* hpgl2_location = u".\\hpgl2";
+[[noreturn]] void hpgl2_raise(int message, const char16_t* location, const char16_t* expression);
 
 extern "C" __attribute__((visibility("default"))) HT_Plotter_Device_Data* HD_Create_Plotter_Device();

@@ -2,6 +2,9 @@
 
 #include <climits>
 
+#include "host/color_cube.h"
+#include "host/gray_ramp.h"
+
 void HT_Palette::set_entry(int index, HT_RGB32 color) {
     Entry& e = m_entries.at(static_cast<std::size_t>(index));
     e.color = color;
@@ -9,6 +12,20 @@ void HT_Palette::set_entry(int index, HT_RGB32 color) {
 }
 
 void HT_Palette::clear_entry(int index) { m_entries.at(static_cast<std::size_t>(index)) = Entry{}; }
+
+bool HT_Palette::install(const HT_Color_Cube& cube) {
+    if (!cube.validate()) return false;
+    for (int i = 0; i < cube.count(); ++i) set_entry(cube.start_index() + i, cube.color(i));
+    return true;
+}
+
+bool HT_Palette::install(const HT_Gray_Ramp& ramp) {
+    if (!ramp.validate()) return false;
+    for (int i = 0; i < ramp.count(); ++i) set_entry(ramp.start_index() + i, ramp.color(i));
+    return true;
+}
+
+void HT_Palette::install(const HT_Palette& other) { m_entries = other.m_entries; }
 
 int HT_Palette::closest_match(HT_RGB32 color, bool exact) const {
     int best = -1;

@@ -1,12 +1,15 @@
 #pragma once
-// 256-entry palettes: a colour and a use count per entry. Palettes are shared by reference;
-// a change to a shared palette copies it first (copy on write through HT_Palette_Ref).
+// 256-entry palettes: a colour and a use count per entry. Palettes are counted objects, shared
+// through HT_Smart_Pointer (the renderer options hold one that way).
 
 #include <array>
 #include <cstdint>
 
 #include "host/geometry.h"
 #include "host/object.h"
+
+class HT_Color_Cube;
+class HT_Gray_Ramp;
 
 class HT_Palette : public HT_Counted {
 public:
@@ -20,6 +23,14 @@ public:
     // Stores the colour and counts one more use of the entry.
     void set_entry(int index, HT_RGB32 color);
     void clear_entry(int index);
+
+    // Sets the entries from the cube's or ramp's start index on, one per element, as set_entry
+    // does. An object that fails its validation installs nothing and answers false.
+    bool install(const HT_Color_Cube& cube);
+    bool install(const HT_Gray_Ramp& ramp);
+    // Takes every entry of `other`, colours and use counts alike.
+    void install(const HT_Palette& other);
+
     // The entry whose colour equals `color` (exact) or is nearest to it; -1 when no entry is
     // in use (or, with `exact`, none matches).
     int closest_match(HT_RGB32 color, bool exact) const;
