@@ -4,13 +4,26 @@
 
 #include "inspect_command.h"
 #include "plot_command.h"
+#include "preview_command.h"
+#include "summary_command.h"
+
+namespace {
+
+constexpr int default_preview_dpi = 50;
+
+bool is_file_destination(const std::string& destination) {
+    return destination != "-" && destination.rfind("socket://", 0) != 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"trv8plot: plot drawings through the TRV8 wide-format plotter driver"};
     app.require_subcommand(1);
 
     trv8::app::Plot_Options plot;
-    std::string output, config, drawing, module;
+    std::string output, config, drawing, module, plot_preview;
+    int dpi = default_preview_dpi;
     CLI::App* plot_cmd = app.add_subcommand("plot", "Plot a drawing to a file, a printer socket or standard output");
     plot_cmd->add_option("--config", config, "Plot configuration (JSON); default: the built-in configuration")
         ->check(CLI::ExistingFile);
@@ -20,10 +33,19 @@ int main(int argc, char** argv) {
                          "Destination: a file, - for standard output, or socket://HOST:PORT; "
                          "default: the configuration's, else plot.prn");
     plot_cmd->add_option("--module", module, "Driver module; default: TRV8_x64_10.hdi beside trv8plot");
+    plot_cmd->add_option("--preview", plot_preview, "Also write the job's preview (PNG); file destinations only");
+    plot_cmd->add_option("--dpi", dpi, "Preview resolution in dots per inch")->check(CLI::Range(1, 1200));
 
-    std::string job;
-    CLI::App* inspect_cmd = app.add_subcommand("inspect", "List the pieces of a job, one a line");
+    std::string job, picture;
+    bool summary = false;
+    CLI::App* inspect_cmd = app.add_subcommand("inspect", "List the pieces of a job, one a line, or describe it");
+    inspect_cmd->add_flag("--summary", summary, "The job in words: settings, page, pens, drawing and raster");
     inspect_cmd->add_option("JOB", job, "Job file")->required();
+
+    CLI::App* preview_cmd = app.add_subcommand("preview", "Render a job as the printer would print it");
+    preview_cmd->add_option("JOB", job, "Job file")->required();
+    preview_cmd->add_option("-o,--output", picture, "Picture (PNG)")->required();
+    preview_cmd->add_option("--dpi", dpi, "Resolution in dots per inch")->check(CLI::Range(1, 1200));
 
     CLI11_PARSE(app, argc, argv);
 
@@ -32,7 +54,16 @@ int main(int argc, char** argv) {
         if (!drawing.empty()) plot.drawing = drawing;
         if (plot_cmd->count("--output")) plot.destination = output;
         if (!module.empty()) plot.module = module;
-        return trv8::app::run_plot(plot, std::cout, std::cerr);
+        std::string destination = plot.destination.value_or("plot.prn");
+        if (!plot_preview.empty() && !is_file_destination(destination)) {
+            std::cerr << "trv8plot: --preview needs a file destination; " << destination << " leaves no job to read\n";
+            return 2;
+        }
+        int status = trv8::app::run_plot(plot, std::cout, std::cerr);
+        if (status != 0 || plot_preview.empty()) return status;
+        return trv8::app::run_preview(destination, plot_preview, dpi, std::cout, std::cerr);
     }
+    if (*preview_cmd) return trv8::app::run_preview(job, picture, dpi, std::cout, std::cerr);
+    if (summary) return trv8::app::run_summary(job, std::cout, std::cerr);
     return trv8::app::run_inspect(job, std::cout, std::cerr);
 }

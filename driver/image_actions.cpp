@@ -1,5 +1,139 @@
-// Image actions: shared images converted band by band, and pre-converted rows.
-#include "driver/hpgl2_driver.h"
+// Image actions: shared images (converted band by band by the host) and pre-converted index,
+// RGB and bitonal rows, sent as they come, last row first and mirrored.
+#include <cstdlib>
+#include <cstring>
 
-// Drawn by the raster code; until then shared images draw nothing.
-void HPGL2_Driver::draw_shared_image(const HT_Rendition&, const HT_DCI_Point&, const HT_Shared_Image&) {}
+#include "driver/hpgl2_driver.h"
+#include "driver/primitive_support.h"
+#include "host/standard_draw.h"
+
+void HPGL2_Driver::draw_shared_image(const HT_Rendition& rendition, const HT_DCI_Point& position,
+                                     const HT_Shared_Image& image) {
+    const HT_DCI_Point first = plot_point(*this, position);
+    const HT_DCI_Point second{first.x - image.width + 1, position.y - image.height + 1, position.z};
+    if (image.format_code == 8) image_dispatch(rendition, first, second, image);
+    else HD_Standard_Draw_DCI_Image(*this, rendition, position, image);
+    // The raster leaves the pen and its colour unknown to vector output.
+    m_attributes.rendition_pen = -1;
+    m_attributes.pen1_color = HT_RGB32{0, 0, 0, 0};
+}
+
+namespace {
+
+enum class Row_Kind { index, rgb, bitonal };
+
+// The pixels of a row as the action states them, never more than the row holds.
+std::int32_t row_pixels(Row_Kind kind, std::int32_t width, int row_bytes) {
+    const std::int64_t held = kind == Row_Kind::rgb ? row_bytes / 4 : kind == Row_Kind::bitonal ? 8LL * row_bytes : row_bytes;
+    return static_cast<std::int32_t>(width < held ? width : held);
+}
+
+// Row `from` mirrored into `to`: the first `pixels` pixels in reverse order; RGB pixels become
+// three bytes of red, green and blue.
+void mirror_row(Row_Kind kind, const std::uint8_t* from, std::int32_t pixels, std::uint8_t* to) {
+    const std::size_t n = static_cast<std::size_t>(pixels);
+    switch (kind) {
+        case Row_Kind::index:
+            for (std::size_t k = 0; k < n; ++k) to[k] = from[n - 1 - k];
+            break;
+        case Row_Kind::rgb:
+            for (std::size_t k = 0; k < n; ++k) {
+                HT_RGB32 c;
+                std::memcpy(&c, from + 4 * (n - 1 - k), sizeof c);
+                to[3 * k] = c.r, to[3 * k + 1] = c.g, to[3 * k + 2] = c.b;
+            }
+            break;
+        case Row_Kind::bitonal:
+            std::memset(to, 0, (n + 7) / 8);
+            for (std::size_t k = 0; k < n; ++k) {
+                const std::size_t j = n - 1 - k;
+                if (from[j >> 3] & (0x80u >> (j & 7))) to[k >> 3] = static_cast<std::uint8_t>(to[k >> 3] | 0x80u >> (k & 7));
+            }
+            break;
+    }
+}
+
+// The raster of pre-converted rows: begun at the first corner as given, rows from the last to
+// the first, each mirrored; cancellation asked after each row.
+void send_preconverted(HPGL2_Driver& d, Row_Kind kind, const HT_DCI_Point& first, const HT_DCI_Point& second,
+                              int row_bytes, const void* rows) {
+    const std::int32_t width = std::abs(first.x - second.x) + 1, height = first.y - second.y + 1;
+    if (!rows || height <= 0 || row_bytes <= 0) return;
+    d.move_pen_up(first.x, first.y);
+    d.begin_raster(width, height, d.destination_width(width), d.destination_height(height), d.m_resolution[0]);
+    if (kind == Row_Kind::index) {
+        const HT_Palette* palette =
+            d.current_renderer_options().color_system() == 0 ? d.current_renderer_options().palette() : d.m_palette;
+        d.set_raster_palette_entry(255, 255, 255, 0);
+        for (int i = 1; i < HT_Palette::size; ++i) {
+            const HT_Palette::Entry* e = palette ? &palette->entry(i) : nullptr;
+            const HT_RGB32 c = e && e->use_count > 0 ? e->color : HT_RGB32::rgb(0, 0, 0);
+            d.set_raster_palette_entry(c.r, c.g, c.b, i);
+        }
+    }
+    if (!d.allocate_row_buffers(static_cast<std::size_t>(row_bytes))) return d.end_raster();
+    const std::int32_t pixels = row_pixels(kind, width, row_bytes);
+    std::uint8_t* buffer = d.m_raster.row_buffer.data();
+    const auto* data = static_cast<const std::uint8_t*>(rows);
+    for (std::int32_t r = height - 1; r >= 0; --r) {
+        mirror_row(kind, data + static_cast<std::size_t>(r) * static_cast<std::size_t>(row_bytes), pixels, buffer);
+        switch (kind) {
+            case Row_Kind::index: d.send_raster_row(pixels, buffer, 8, 0, 0, 0); break;
+            case Row_Kind::rgb: d.send_raster_row(pixels, buffer, 24, 0, 0, 0); break;
+            case Row_Kind::bitonal: d.send_raster_row((pixels + 7) / 8, buffer, 1, 0, 0, 0); break;
+        }
+        if (d.is_cancelled()) {
+            d.free_row_buffers();
+            d.end_raster();
+            d.abort_job();
+            return;
+        }
+    }
+    d.free_row_buffers();
+    d.end_raster();
+}
+
+}  // namespace
+
+void HPGL2_Driver::draw_index_image(const HT_Rendition&, const HT_DCI_Point& first, const HT_DCI_Point& second,
+                                    int row_bytes, const void* rows) {
+    send_preconverted(*this, Row_Kind::index, first, second, row_bytes, rows);
+}
+
+void HPGL2_Driver::draw_rgb_image(const HT_Rendition&, const HT_DCI_Point& first, const HT_DCI_Point& second,
+                                  int row_bytes, const void* rows) {
+    send_preconverted(*this, Row_Kind::rgb, first, second, row_bytes, rows);
+}
+
+void HPGL2_Driver::draw_bitonal_image(const HT_Rendition& rendition, const HT_DCI_Point& first,
+                                      const HT_DCI_Point& second, int row_bytes, const void* rows,
+                                      HT_Bitonal_Format format) {
+    if (current_renderer_options().bitonal_format() != format) {
+        HD_Standard_Draw_DCI_Bitonal_Image(*this, rendition, first, second, row_bytes, rows, format);
+        return;
+    }
+    send_preconverted(*this, Row_Kind::bitonal, first, second, row_bytes, rows);
+}
+
+namespace {
+
+HPGL2_Driver& driver_of(void* object) { return *static_cast<HPGL2_Driver*>(object); }
+
+void index_image(void* self, HT_Renderer_Data&, const HT_Rendition& r, const HT_DCI_Point& first,
+                 const HT_DCI_Point& second, int row_bytes, const void* rows) {
+    driver_of(self).draw_index_image(r, first, second, row_bytes, rows);
+}
+void rgb_image(void* self, HT_Renderer_Data&, const HT_Rendition& r, const HT_DCI_Point& first,
+               const HT_DCI_Point& second, int row_bytes, const void* rows) {
+    driver_of(self).draw_rgb_image(r, first, second, row_bytes, rows);
+}
+void bitonal_image(void* self, HT_Renderer_Data&, const HT_Rendition& r, const HT_DCI_Point& first,
+                   const HT_DCI_Point& second, int row_bytes, const void* rows, HT_Bitonal_Format format) {
+    driver_of(self).draw_bitonal_image(r, first, second, row_bytes, rows, format);
+}
+
+}  // namespace
+
+void HPGL2_Driver::install_index_image_action() { install_action<HT_ACTION_DCI_INDEXED_IMAGE>(this, index_image); }
+void HPGL2_Driver::install_rgb_image_action() { install_action<HT_ACTION_DCI_RGB_IMAGE>(this, rgb_image); }
+void HPGL2_Driver::install_bitonal_image_action() { install_action<HT_ACTION_DCI_BITONAL_IMAGE>(this, bitonal_image); }

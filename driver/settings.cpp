@@ -102,7 +102,7 @@ void HPGL2_Driver::setup_single_pen_colors() {
     install_standard_action(HT_ACTION_DCI_INDEXED_IMAGE);
     install_standard_action(HT_ACTION_DC_RGB_IMAGE);
     install_standard_action(HT_ACTION_DCI_RGB_IMAGE);
-    // The driver's own bitonal-image routine (105) comes with the raster output.
+    install_bitonal_image_action();
 }
 
 // Colour system 1: colours are matched against the driver's own palette, which replaces the
@@ -111,7 +111,7 @@ void HPGL2_Driver::setup_driver_palette() {
     current_renderer_options().set_color_system(1);
     install_standard_action(HT_ACTION_DC_INDEXED_IMAGE);
     install_standard_action(HT_ACTION_DCI_INDEXED_IMAGE);
-    // The driver's own RGB-image routine (97) comes with the raster output.
+    install_rgb_image_action();
     auto* palette = new HT_Palette;
     if (!palette) hpgl2_raise(IDS_ERR_MEMORY_ALLOCATION, hpgl2_location, u"m_palette");
     palette->reference();
@@ -137,7 +137,7 @@ void HPGL2_Driver::setup_requested_palette() {
     if (m_no_physical_pens) fill_pen_palette(*palette, m_settings.color_output);
     else if (pens) fill_physical_pen_palette(*palette, *pens);
     requested_renderer_options().set_palette(palette);
-    // The driver's own indexed-image routine (101) comes with the raster output.
+    install_index_image_action();
     install_standard_action(HT_ACTION_DC_RGB_IMAGE);
     install_standard_action(HT_ACTION_DCI_RGB_IMAGE);
 }

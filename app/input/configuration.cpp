@@ -33,6 +33,11 @@ HT_Smart_Pointer<HT_Std_Plotter_Definition> load_configuration(std::string_view 
     return definition;
 }
 
+void apply_configuration_text(std::string_view text, const std::string& source_name,
+                              HT_Std_Plotter_Definition& definition) {
+    apply_text(text, source_name, definition);
+}
+
 std::string default_configuration_json() { return std::string(embedded_default_configuration()); }
 
 std::string save_configuration(const HT_Std_Plotter_Definition& definition) {

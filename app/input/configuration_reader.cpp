@@ -9,6 +9,7 @@
 #include "custom_values.h"
 #include "host/class_factory.h"
 #include "json_values.h"
+#include "model_choice_reader.h"
 
 namespace trv8::input {
 
@@ -174,7 +175,8 @@ void apply_capabilities(const Json_Node& node, HT_Std_Plotter_Capabilities& caps
 }  // namespace
 
 void apply_configuration(const Json_Node& root, HT_Std_Plotter_Definition& definition) {
-    root.expect_object({"media", "io", "res_color_mem", "pens", "custom", "capabilities"});
+    root.expect_object({"model", "media", "io", "res_color_mem", "pens", "custom", "capabilities"});
+    if (auto v = root.find("model")) read_model_choice(*v);  // the host loads the model; here it is only checked
     HT_Std_Plotter_Capabilities& caps = *definition.get_plotter_capabilities();
     HT_Std_Plotter_Configuration& config = *definition.get_plotter_configuration();
     // Capabilities first: res_color_mem.depth_code writes into their entries.

@@ -171,6 +171,64 @@ TEST_F(Trv8plot, InspectListsThePieces) {
     EXPECT_NE(0, run("inspect missing.prn").exit_code);
 }
 
+// The configured model's data lies beneath the configuration: what the file leaves out is the
+// model's.
+TEST_F(Trv8plot, TheConfiguredModelsDataLiesBeneathTheConfiguration) {
+    const std::string tray_escape_80 = "\x1b\x12" "80 ";  // paper-type models send their tray after GL2
+    struct Case {
+        const char* config;
+        bool model_0_tray, tray_escape, first_roll, replot;
+    };
+    const Case cases[] = {
+        {R"({"media": {"copies": 3}})", true, false, true, true},  // the first model, TRV8_3000, on its first roll
+        {R"({"media": {"source": "P1"}})", true, false, false, false},
+        {R"({"model": "TRV8_3200R"})", false, true, false, false},  // its rolls take no roll selection
+        {R"({"model": 2})", false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        { std::ofstream(dir / "plot.json") << c.config; }
+        Outcome r = run("plot --config plot.json -o job.prn");
+        ASSERT_EQ(0, r.exit_code) << c.config << ": " << r.err;
+        std::string job = slurp(dir / "job.prn");
+        EXPECT_EQ(c.model_0_tray, job.find("@PJL SET COPIERFOLD=OFF\r\n@PJL SET OUTBIN=UPPER\r\n") != std::string::npos) << c.config;
+        EXPECT_EQ(c.tray_escape, job.find(tray_escape_80) != std::string::npos) << c.config;
+        EXPECT_EQ(c.first_roll, job.find("MS-1,25,2;MS-1,46,1;") != std::string::npos) << c.config;
+        EXPECT_EQ(c.replot, job.find("RP2;") != std::string::npos) << c.config;
+    }
+    // Model 2 by name and by number is the same job.
+    { std::ofstream(dir / "plot.json") << R"({"model": "TRV8_3200R"})"; }
+    ASSERT_EQ(0, run("plot --config plot.json -o by_name.prn").exit_code);
+    { std::ofstream(dir / "plot.json") << R"({"model": 2})"; }
+    ASSERT_EQ(0, run("plot --config plot.json -o by_number.prn").exit_code);
+    EXPECT_EQ(slurp(dir / "by_name.prn"), slurp(dir / "by_number.prn"));
+}
+
+TEST_F(Trv8plot, AModelTheDataLacksFailsWithoutAJob) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"model": 15})", "no model with Device_ID 15 in the model data"},
+        {R"({"model": "TRV8_9999"})", "no model \"TRV8_9999\" in the model data"},
+    };
+    for (auto [config, message] : cases) {
+        { std::ofstream(dir / "plot.json") << config; }
+        Outcome r = run("plot --config plot.json -o job.prn");
+        EXPECT_NE(0, r.exit_code) << config;
+        EXPECT_NE(std::string::npos, r.err.find(message)) << r.err;
+        EXPECT_FALSE(fs::exists(dir / "job.prn"));
+    }
+}
+
+TEST_F(Trv8plot, ModuleWithoutItsModelDataIsRefused) {
+    fs::path bin = fs::path(DRIVER_MODULE).parent_path();
+    fs::copy_file(DRIVER_MODULE, dir / "TRV8_x64_10.hdi");
+    fs::copy_file(bin / "TRV8_x64_10Res.dll", dir / "TRV8_x64_10Res.dll");
+    Outcome r = run("plot --module TRV8_x64_10.hdi -o job.prn");
+    EXPECT_NE(0, r.exit_code);
+    EXPECT_NE(std::string::npos,
+              r.err.find("INTERNAL ERROR - Driver initialization failure (HT_HPGL2_Plotter_Definition::initMetaCaps: DRC File)"))
+        << r.err;
+    EXPECT_FALSE(fs::exists(dir / "job.prn"));
+}
+
 TEST_F(Trv8plot, SimulatedFullDiskFailsTheJobWithoutAFile) {
     trv8::app::Plot_Options options;
     options.destination = (dir / "job.prn").string();

@@ -7,7 +7,9 @@
 #include <iterator>
 
 #include "definition_compare.h"
+#include "host/pm_caps_loader.h"
 #include "input/configuration.h"
+#include "input/model_choice.h"
 
 namespace trv8::input {
 namespace {
@@ -233,7 +235,9 @@ TEST(Configuration, RefusesBadInputNamingThePathAndTheExpectation) {
         {"", "plot.json:1:1: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
         {"[1]", "plot.json: expected an object, got [1]"},
         {R"({"medium": {}})",
-         "plot.json: medium: unknown key (expected one of: media, io, res_color_mem, pens, custom, capabilities)"},
+         "plot.json: medium: unknown key (expected one of: model, media, io, res_color_mem, pens, custom, capabilities)"},
+        {R"({"model": ""})", "plot.json: model: expected a model name of the model data or a Device_ID, got \"\""},
+        {R"({"model": [2]})", "plot.json: model: expected a model name of the model data or a Device_ID, got [2]"},
         {R"({"media": {"colour": 1}})",
          "plot.json: media.colour: unknown key (expected one of: size, source, type, copies, printable_area, orientation)"},
         {R"({"media": {"copies": "two"}})", "plot.json: media.copies: expected an integer from 1 to 999, got \"two\""},
@@ -288,6 +292,34 @@ TEST(Configuration, RefusesBadInputNamingThePathAndTheExpectation) {
             ADD_FAILURE() << "accepted";
         } catch (const Input_Error& error) {
             EXPECT_EQ(std::string(bad.message), error.what());
+        }
+    }
+}
+
+TEST(ConfiguredModel, ByNameByDeviceIdOrTheFirstOfTheModelData) {
+    const std::u16string model_data = HT_Utf16(TRV8_SOURCE_DIR "/data/TRV8_x64_10.DRC");
+    const PM_DRC_Caps_Loader loader(nullptr);
+    const std::pair<const char*, const char16_t*> cases[] = {
+        {R"({})", u"TRV8_3000"},
+        {R"({"media": {"copies": 2}})", u"TRV8_3000"},
+        {R"({"model": "TRV8_3200R"})", u"TRV8_3200R"},
+        {R"({"model": 10})", u"TRV8_3500C"},
+        {R"({"model": 0})", u"TRV8_3000"},
+    };
+    for (auto [text, entry] : cases)
+        EXPECT_EQ(entry, chosen_model_entry(loader, model_data, configured_model(text, "plot.json"))) << text;
+
+    const std::pair<const char*, std::string> unknown[] = {
+        {R"({"model": 15})", ": no model with Device_ID 15 in the model data"},
+        {R"({"model": "TRV8_9999"})", ": no model \"TRV8_9999\" in the model data"},
+        {R"({"model": "trv8_3000"})", ": no model \"trv8_3000\" in the model data"},
+    };
+    for (const auto& [text, message] : unknown) {
+        try {
+            chosen_model_entry(loader, model_data, configured_model(text, "plot.json"));
+            ADD_FAILURE() << text;
+        } catch (const Input_Error& error) {
+            EXPECT_EQ(HT_Utf8(model_data) + message, error.what());
         }
     }
 }

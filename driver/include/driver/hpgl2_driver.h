@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "description/custom_settings.h"
+#include "driver/raster_state.h"
 #include "driver/simple_list.h"
 #include "jobticket/command_sink.h"
 #include "jobticket/job_inputs.h"
@@ -18,6 +19,8 @@
 #include "host/renderer.h"
 
 class HT_HPGL2_Plotter_Definition;
+struct Image_Job;
+class Band_Rows;
 
 // What the attribute logic last wrote, so that it writes only changes; -1 (or 0) is "unknown".
 struct Attribute_Cache {
@@ -117,6 +120,19 @@ public:
     virtual std::size_t encode_number_base32(std::int32_t value, std::uint8_t* out) const;
     virtual std::size_t encode_number_base64(std::int32_t value, std::uint8_t* out) const;
 
+    // --- Line, fill and pen attributes: each brings the plotter in step with a rendition and
+    //     writes only what changed. A false answer leaves the primitive to the host. ----------
+    virtual void apply_line_weight(const HT_Rendition& rendition);
+    virtual bool apply_line_pattern(const HT_Rendition& rendition);
+    virtual bool apply_fill(const HT_Rendition& rendition, const HT_DCI_Point& first_vertex);  // plot coordinates
+    virtual void select_pen_for_rendition(const HT_Rendition& rendition);
+    virtual int pen_for_color(const HT_Rendition& rendition);
+    // With the dynamic-pen palette: a pen of exactly that colour, or the least recently used of
+    // pens 1 to 7 re-coloured to it (`closest` when no pen is in line for re-colouring).
+    int dynamic_pen_for(HT_RGB32 color, int closest);
+    // Pen selections go to the black pen: Fill_Mode 1 and neither colour nor two-level raster.
+    bool all_black_condition() const;
+
     // --- Drawing actions (installed in the host's action table) -------------------------------
     virtual void draw_polyline(const HT_Rendition& rendition, int count, const HT_DCI_Point* points);
     virtual void draw_polygon(const HT_Rendition& rendition, int count, const HT_DCI_Point* points,
@@ -130,6 +146,47 @@ public:
     virtual void draw_dot(const HT_Rendition& rendition, const HT_DCI_Point& position, const HT_RGB32* color);
     virtual void draw_shared_image(const HT_Rendition& rendition, const HT_DCI_Point& position,
                                    const HT_Shared_Image& image);
+    // Fills for the plotter with the host's hatching lines when it cannot draw the fill pattern:
+    // the first makes the plotter draw 1-dot solid lines, the second hands one area to the host.
+    virtual void prepare_host_hatching();
+    virtual void fill_with_host_hatching(const HT_Rendition& rendition, int count, const HT_DCI_Point* points);
+
+    // --- Raster output: RTL framing and rows, raster colours, images --------------------------
+    // The raster header at the pen position; rows of up to `width` pixels are buffered for it.
+    virtual void begin_raster(std::int32_t width, std::int32_t height, std::int32_t destination_width,
+                              std::int32_t destination_height, std::int32_t resolution);
+    // One row: type 1 (count bytes of bits, set = the colour given), 8 (count palette indices)
+    // or 24 (count pixels of three bytes).
+    virtual void send_raster_row(std::int32_t count, const std::uint8_t* data, int type, int red, int green, int blue);
+    virtual void end_raster();
+    virtual std::size_t pack_bits(std::size_t length, const std::uint8_t* data);  // into the compressor output
+    virtual void set_raster_palette_entry(int red, int green, int blue, int index);
+    virtual void build_dither_table();
+    virtual void dither_row_to_planes(std::int32_t row, std::size_t pixels, bool color);
+    virtual void row_to_gray(std::size_t pixels);
+    virtual bool allocate_row_buffers(std::size_t size);  // false when the host is out of memory
+    virtual void image_dispatch(const HT_Rendition& rendition, const HT_DCI_Point& first, const HT_DCI_Point& second,
+                                const HT_Shared_Image& image);
+    virtual void choose_image_scaling(int quality, const HT_Shared_Image& image);
+    // Fills the request for the current image choices; answers the rows of the source rectangle.
+    virtual std::int32_t prepare_image_request(Image_Job& job, const HT_Palette* palette);
+    virtual bool raster_supported() const { return true; }
+    virtual int image_transparent_index() const { return -1; }
+    // Pre-converted rows (first corner top-left, rows top first), sent mirrored as they come.
+    virtual void draw_index_image(const HT_Rendition& rendition, const HT_DCI_Point& first, const HT_DCI_Point& second,
+                                  int row_bytes, const void* rows);
+    virtual void draw_rgb_image(const HT_Rendition& rendition, const HT_DCI_Point& first, const HT_DCI_Point& second,
+                                int row_bytes, const void* rows);
+    virtual void draw_bitonal_image(const HT_Rendition& rendition, const HT_DCI_Point& first,
+                                    const HT_DCI_Point& second, int row_bytes, const void* rows, HT_Bitonal_Format format);
+    void install_index_image_action();
+    void install_rgb_image_action();
+    void install_bitonal_image_action();
+    // Fetches the job's bands from the host and hands their rows on; ends the raster.
+    void run_image_bands(Image_Job& job, std::size_t budget, Band_Rows& rows);
+    // The destination of a raster of device pixels, in decipoints.
+    std::int32_t destination_width(std::int32_t pixels) const;
+    std::int32_t destination_height(std::int32_t pixels) const;
 
     // --- State ---------------------------------------------------------------------------------
     HT_HPGL2_Plotter_Definition* m_plotter_def = nullptr;  // owned (one reference)
@@ -164,6 +221,10 @@ public:
     bool m_virtual_pens = false;
     bool m_dynamic_pens = false;
     SimpleList m_pen_order;
+    // Raster modes of the job, set by the raster code; either keeps pens from going all black.
+    bool m_color_raster = false;
+    bool m_two_level_raster = false;
+    Raster_State m_raster;  // contone, merge, raster counters and tables, image choices, buffers
 
     // The host options the driver registers; the first table's pair is the one read.
     HT_Option* m_draw_rect_if_no_raster = nullptr;

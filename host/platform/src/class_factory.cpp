@@ -48,3 +48,8 @@ HT_Smart_Pointer<HT_Plotter_Definition> HT_Std_Plotter_Class_Factory::HD_Create_
     HT_Smart_Pointer<HT_Error_Handler> handler) const {
     return HT_Smart_Pointer<HT_Plotter_Definition>(new HT_Std_Plotter_Definition(std::move(handler)));
 }
+
+HT_Smart_Pointer<HT_Std_Custom_Capability> HT_Std_Plotter_Class_Factory::HD_Create_Custom_Capability(
+    std::u16string key, HT_Smart_Pointer<HT_Custom_Data> data) const {
+    return HT_Smart_Pointer<HT_Std_Custom_Capability>(new HT_Std_Custom_Capability(std::move(key), std::move(data)));
+}

@@ -13,6 +13,11 @@ void HT_Palette::set_entry(int index, HT_RGB32 color) {
 
 void HT_Palette::clear_entry(int index) { m_entries.at(static_cast<std::size_t>(index)) = Entry{}; }
 
+void HT_Palette::release_entry(int index) {
+    Entry& e = m_entries.at(static_cast<std::size_t>(index));
+    if (e.use_count > 0) --e.use_count;
+}
+
 bool HT_Palette::install(const HT_Color_Cube& cube) {
     if (!cube.validate()) return false;
     for (int i = 0; i < cube.count(); ++i) set_entry(cube.start_index() + i, cube.color(i));

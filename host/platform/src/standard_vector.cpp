@@ -1,16 +1,137 @@
-// The standard routines for lines, areas, arcs and dots.
+// The standard routines for lines, areas, arcs and dots. Each hands the renderer's actions
+// simpler primitives: without clip contour, with a solid line pattern, polygons of at most
+// max_polygon_points points, arcs as polylines. A primitive that is simple already is refused,
+// so a renderer whose action hands it back again ends instead of recursing without end.
+#include "host/line_patterns.h"
 #include "host/standard_draw.h"
 
-#define NOT_SUPPORTED(name, ...) \
-    void name(__VA_ARGS__) { throw HT_Not_Supported(#name); }
+#include "area_polygons.h"
+#include "clipping.h"
+#include "dash_pattern.h"
+#include "ellipse_flattening.h"
+#include "handing_back.h"
 
-NOT_SUPPORTED(HD_Standard_Draw_DCI_Polytriangle, HT_Renderer_Data&, const HT_Rendition&, int, const HT_DCI_Point*)
-NOT_SUPPORTED(HD_Standard_Draw_DCI_Polyline, HT_Renderer_Data&, const HT_Rendition&, int, const HT_DCI_Point*)
-NOT_SUPPORTED(HD_Standard_Draw_DC_Polygon, HT_Renderer_Data&, const HT_Rendition&, int, const HT_Point*, const HT_RGB32*)
-NOT_SUPPORTED(HD_Standard_Draw_DCI_Polygon, HT_Renderer_Data&, const HT_Rendition&, int, const HT_DCI_Point*,
-              const HT_RGB32*)
-NOT_SUPPORTED(HD_Standard_Draw_DCI_Elliptical_Arc, HT_Renderer_Data&, const HT_Rendition&, const HT_DCI_Point&,
-              const HT_DCI_Point&, double, double, double, const HT_RGB32*)
-NOT_SUPPORTED(HD_Standard_Draw_DC_Elliptical_Arc, HT_Renderer_Data&, const HT_Rendition&, const HT_Point&,
-              const HT_Point&, double, double, double, const HT_RGB32*)
-NOT_SUPPORTED(HD_Standard_Draw_DCI_Dot, HT_Renderer_Data&, const HT_Rendition&, const HT_DCI_Point&, const HT_RGB32*)
+namespace {
+
+constexpr std::size_t max_polygon_points = 1024;
+
+bool patterned(const HT_Rendition& rendition) {
+    return rendition.line_pattern() != HT_Heidi_Globals::solid_line_pattern;
+}
+
+// Pattern lengths are hundredths of an inch; the renderer's pattern scale is the dots of half
+// an inch (drivers set it to half their resolution).
+double dots_per_hundredth(const HT_Renderer_Data& renderer) {
+    return renderer.current_renderer_options().pattern_scale() / 50;
+}
+
+Plane_Paths patterned_pieces(const HT_Renderer_Data& renderer, const HT_Rendition& rendition, const Plane_Path& line) {
+    return dash_pieces(line,
+                       pattern_parts(HEIDI.line_pattern(rendition.line_pattern()), dots_per_hundredth(renderer),
+                                     rendition.pattern_scale()),
+                       rendition.adaptive_pattern());
+}
+
+enum class Point_Kind { integer, real };
+
+void hand_back_polygons(HT_Renderer_Data& renderer, const HT_Rendition& rendition,
+                        const std::vector<Plane_Path>& polygons, const HT_RGB32* color, Point_Kind kind) {
+    for (const Plane_Path& polygon : polygons) {
+        const int count = static_cast<int>(polygon.size());
+        if (kind == Point_Kind::integer) renderer.draw<HT_ACTION_DCI_POLYGON>(rendition, count, dci_points(polygon).data(), color);
+        else renderer.draw<HT_ACTION_DC_POLYGON>(rendition, count, dc_points(polygon).data(), color);
+    }
+}
+
+// The area within the clip contour, cut into polygons the driver takes.
+void draw_area(HT_Renderer_Data& renderer, const HT_Rendition& rendition, const Plane_Path& polygon,
+               const HT_RGB32* color, Point_Kind kind, const char* routine) {
+    const HT_Contour_Set_Data* clip = rendition.clip_contour();
+    if (!clip && polygon.size() <= max_polygon_points && !patterned(rendition)) throw HT_Not_Supported(routine);
+    const Plane_Paths area = clip ? clip_area({polygon}, *clip) : Plane_Paths{polygon};
+    const auto polygons = area_polygons(area, max_polygon_points);
+    if (!polygons) throw HT_Not_Supported(routine);
+    hand_back_polygons(renderer, simplified(rendition), *polygons, color, kind);
+}
+
+void draw_arc(HT_Renderer_Data& renderer, const HT_Rendition& rendition, Plane_Point center, Plane_Point radii,
+              double start, double end, double rotation, const HT_RGB32* color) {
+    HT_Rendition line = rendition;
+    if (color) line.set_color(*color, false);
+    const std::vector<HT_DCI_Point> points = dci_points(flatten_elliptical_arc(center, radii, start, end, rotation));
+    const int count = static_cast<int>(points.size());
+    // A clipped arc is clipped here: what reaches the actions carries no clip contour.
+    if (line.clip_contour()) HD_Standard_Draw_DCI_Polyline(renderer, line, count, points.data());
+    else renderer.draw<HT_ACTION_DCI_POLYLINE>(line, count, points.data());
+}
+
+}  // namespace
+
+void HD_Standard_Draw_DCI_Polyline(HT_Renderer_Data& renderer, const HT_Rendition& rendition, int count,
+                                   const HT_DCI_Point* points) {
+    if (count <= 0) return;
+    const HT_Contour_Set_Data* clip = rendition.clip_contour();
+    if (!clip && !patterned(rendition)) throw HT_Not_Supported("HD_Standard_Draw_DCI_Polyline");
+    // Dashes first, so that the pattern runs on across the gaps the clip cuts.
+    Plane_Paths pieces = patterned_pieces(renderer, rendition, plane_path(points, count));
+    if (clip) pieces = clip_lines(pieces, *clip);
+    hand_back_lines(renderer, simplified(rendition), pieces);
+}
+
+void HD_Standard_Draw_DCI_Polygon(HT_Renderer_Data& renderer, const HT_Rendition& rendition, int count,
+                                  const HT_DCI_Point* points, const HT_RGB32* color) {
+    if (count < 3) return;
+    draw_area(renderer, rendition, plane_path(points, count), color, Point_Kind::integer, "HD_Standard_Draw_DCI_Polygon");
+}
+
+void HD_Standard_Draw_DC_Polygon(HT_Renderer_Data& renderer, const HT_Rendition& rendition, int count,
+                                 const HT_Point* points, const HT_RGB32* color) {
+    if (count < 3) return;
+    draw_area(renderer, rendition, plane_path(points, count), color, Point_Kind::real, "HD_Standard_Draw_DC_Polygon");
+}
+
+void HD_Standard_Draw_DCI_Polytriangle(HT_Renderer_Data& renderer, const HT_Rendition& rendition, int count,
+                                       const HT_DCI_Point* points) {
+    if (count < 3) return;
+    const HT_Contour_Set_Data* clip = rendition.clip_contour();
+    if (!clip && !patterned(rendition)) throw HT_Not_Supported("HD_Standard_Draw_DCI_Polytriangle");
+    const HT_Rendition out = simplified(rendition);
+    if (!clip) {
+        renderer.draw<HT_ACTION_DCI_POLYTRIANGLE>(out, count, points);
+        return;
+    }
+    // A clipped triangle is a polygon.
+    for (int i = 0; i + 2 < count; ++i) {
+        const auto polygons = area_polygons(clip_area({plane_path(points + i, 3)}, *clip), max_polygon_points);
+        if (polygons) hand_back_polygons(renderer, out, *polygons, nullptr, Point_Kind::integer);
+    }
+}
+
+void HD_Standard_Draw_DCI_Elliptical_Arc(HT_Renderer_Data& renderer, const HT_Rendition& rendition,
+                                         const HT_DCI_Point& center, const HT_DCI_Point& radii, double start,
+                                         double end, double rotation, const HT_RGB32* color) {
+    draw_arc(renderer, rendition, {double(center.x), double(center.y)}, {double(radii.x), double(radii.y)}, start, end,
+             rotation, color);
+}
+
+void HD_Standard_Draw_DC_Elliptical_Arc(HT_Renderer_Data& renderer, const HT_Rendition& rendition,
+                                        const HT_Point& center, const HT_Point& radii, double start, double end,
+                                        double rotation, const HT_RGB32* color) {
+    draw_arc(renderer, rendition, {center.x, center.y}, {radii.x, radii.y}, start, end, rotation, color);
+}
+
+void HD_Standard_Draw_DCI_Dot(HT_Renderer_Data& renderer, const HT_Rendition& rendition, const HT_DCI_Point& position,
+                              const HT_RGB32* color) {
+    if (const HT_Contour_Set_Data* clip = rendition.clip_contour()) {
+        if (!clip->point_inside(position.x, position.y)) return;
+        HT_Rendition unclipped = rendition;
+        unclipped.modify().clip.reset();
+        renderer.draw<HT_ACTION_DCI_DOT>(unclipped, position, color);
+        return;
+    }
+    // A dot is a line of no length.
+    HT_Rendition line = rendition;
+    if (color) line.set_color(*color, false);
+    const HT_DCI_Point points[2] = {position, position};
+    renderer.draw<HT_ACTION_DCI_POLYLINE>(line, 2, points);
+}

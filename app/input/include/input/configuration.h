@@ -17,6 +17,12 @@ namespace trv8::input {
 HT_Smart_Pointer<HT_Std_Plotter_Definition> load_configuration(std::string_view json_text,
                                                                const std::string& source_name);
 
+// Applies configuration text over a definition whose parts are all present (a driver's
+// definition filled from its model data, say): a field given replaces the definition's value, a
+// field left out keeps it, and lists and maps are replaced whole. Throws Input_Error.
+void apply_configuration_text(std::string_view json_text, const std::string& source_name,
+                              HT_Std_Plotter_Definition& definition);
+
 // The built-in default configuration (data/default_config.json) and the definition it gives.
 std::string default_configuration_json();
 HT_Smart_Pointer<HT_Std_Plotter_Definition> load_default_configuration();

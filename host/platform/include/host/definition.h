@@ -6,7 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "host/ht_string.h"
 #include "host/object.h"
+#include "host/palette.h"
 #include "host/plotter_caps.h"
 #include "host/plotter_config.h"
 #include "host/win.h"
@@ -86,6 +88,12 @@ public:
     // The driver's settings dialog; false when there is none or the user cancelled.
     virtual bool Custom_Config_UI_Available() const { return false; }
     virtual bool CustomConfigure(HWND /*parent*/) { return false; }
+    // The host's long-plot dialog is offered when a driver says so.
+    virtual bool Longplot_UI_Available() const { return false; }
+    // The driver's help file and topic; false when it has none.
+    virtual bool get_driver_hints_helpfile(HT_String& /*file*/, HT_String& /*topic*/) const { return false; }
+    // Fills `palette` with the colours the device really prints; false when it cannot tell.
+    virtual bool get_true_device_colors(HT_Smart_Pointer<HT_Palette> /*palette*/) const { return false; }
 };
 
 class HT_Std_Plotter_Definition : public HT_Plotter_Definition {

@@ -23,6 +23,8 @@ public:
     // Stores the colour and counts one more use of the entry.
     void set_entry(int index, HT_RGB32 color);
     void clear_entry(int index);
+    // Counts one use of the entry fewer (never below none).
+    void release_entry(int index);
 
     // Sets the entries from the cube's or ramp's start index on, one per element, as set_entry
     // does. An object that fails its validation installs nothing and answers false.

@@ -37,6 +37,12 @@ void HD_Standard_Draw_DC_Elliptical_Arc(HT_Renderer_Data& renderer, const HT_Ren
                                         double rotation, const HT_RGB32* color);
 void HD_Standard_Draw_DCI_Dot(HT_Renderer_Data& renderer, const HT_Rendition& rendition, const HT_DCI_Point& position,
                               const HT_RGB32* color);
+// Fills the area of the points (even-odd, within the rendition's clip contour) with lines
+// `weight` dots wide and `step` dots apart, handed to the polyline action. The lines run at
+// the angles of the rendition's hatch pattern; for any other fill pattern along the longer
+// side, horizontal when `wide`. `cross` adds the lines at right angles to those.
+void HD_Fill_2DI_Polygon(HT_Renderer_Data& renderer, const HT_Rendition& rendition, int count,
+                         const HT_DCI_Point* points, int weight, float step, bool wide, bool cross);
 void HD_Standard_Draw_DC_Image(HT_Renderer_Data& renderer, const HT_Rendition& rendition, const HT_Point& position,
                                const HT_Shared_Image& image);
 void HD_Standard_Draw_DCI_Image(HT_Renderer_Data& renderer, const HT_Rendition& rendition,

@@ -1,0 +1,33 @@
+#pragma once
+// Ordered dithering of raster rows: a tone curve, a 16 x 16 threshold matrix and the table of
+// 16-bit plane masks built from it; and the gray value of a pixel.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace dither {
+
+extern const std::int32_t threshold[16][16];  // the values 1 to 256, each once
+extern const std::uint8_t tone[256];          // lightens mid-tones
+
+// Bit (15 - k) of table[r][i] is set when level i reaches threshold[r][k].
+using Table = std::array<std::array<std::uint16_t, 256>, 16>;
+void build_table(Table& table);
+
+// (30 first + 59 second + 11 third) / 100.
+inline std::uint8_t gray(std::uint8_t first, std::uint8_t second, std::uint8_t third) {
+    return static_cast<std::uint8_t>((30 * first + 59 * second + 11 * third) / 100);
+}
+
+// The component rows of n pixels into three plane rows (1 = ink, leftmost pixel in the most
+// significant bit), in the matrix row of `row`; a monochrome row is made gray first. The
+// components are left white. Each plane needs plane_bytes(n) bytes.
+void to_planes(const Table& table, std::int32_t row, std::size_t n, bool color, std::uint8_t* const components[3],
+               std::uint8_t* const planes[3]);
+constexpr std::size_t plane_bytes(std::size_t n) { return 2 * ((n + 15) / 16) + 2; }
+
+// One gray byte per pixel of the component rows.
+void to_gray(std::size_t n, const std::uint8_t* const components[3], std::uint8_t* out);
+
+}  // namespace dither

@@ -1,0 +1,35 @@
+#pragma once
+// One shared image on its way to the plotter: its corners, the host request being filled band
+// by band, and what receives the converted rows.
+
+#include <cstdint>
+#include <vector>
+
+#include "host/image.h"
+#include "host/rendition.h"
+
+// The rendition's clip contour as the request carries it; lives for the image.
+struct Image_Clip_Points {
+    std::vector<HT_DCI_Point> points;
+    std::vector<std::int32_t> sizes;
+};
+
+struct Image_Job {
+    const HT_Rendition& rendition;
+    const HT_Shared_Image& image;
+    HT_DCI_Point first, second;  // P1 and P2, plot coordinates
+    HT_Image_Request request{};
+    std::int32_t rows = 0;       // of the source rectangle
+    Image_Clip_Points clip;
+
+    bool clipped() const { return rendition.clip_contour() != nullptr; }
+};
+
+// Receives the rows of the bands, in order.
+class Band_Rows {
+public:
+    virtual ~Band_Rows() = default;
+    virtual void first_band(const HT_Image_Band&) {}
+    // A converted row of `pixels` pixels at the request's depth; null when the band has none.
+    virtual void row(const std::uint8_t* data, std::int32_t pixels) = 0;
+};

@@ -1,0 +1,12 @@
+#pragma once
+// What the standard routines hand back to the renderer's actions.
+
+#include "host/renderer.h"
+#include "plane_geometry.h"
+
+// The rendition of handed-back primitives: no clip contour and a solid line pattern, so that
+// a driver can draw them.
+HT_Rendition simplified(const HT_Rendition& rendition);
+
+// Each line to the polyline action; a line of one point as that point twice, a dot.
+void hand_back_lines(HT_Renderer_Data& renderer, const HT_Rendition& rendition, const Plane_Paths& lines);

@@ -1,0 +1,133 @@
+// The host's image conversion service: bands of a shared image's grid rows, converted from its
+// picture into the pixel format a driver asks for.
+#include <cstring>
+#include <new>
+#include <optional>
+
+#include "host/color_cube.h"
+#include "host/gray_ramp.h"
+#include "host/image.h"
+#include "host/memory.h"
+
+#include "image_clip_row.h"
+#include "image_grid_sampler.h"
+#include "image_pixel_forms.h"
+#include "palette_lookup.h"
+
+namespace {
+
+struct Service_Band : HT_Object, HT_Image_Band {
+    HT_Palette chosen;  // the palette the service chose, when asked to
+    void* storage = nullptr;
+    ~Service_Band() override { HD_ReleaseMemory(storage); }
+};
+
+Service_Band* failed(Service_Band* band, HT_Image_Error error) {
+    band->failed = true;
+    band->error = error;
+    return band;
+}
+
+bool known_format(const HT_Image_Request& r) {
+    const bool conversion = r.conversion == HT_IMAGE_TWO_COLOR || r.conversion == HT_IMAGE_INDEXED ||
+                            r.conversion == HT_IMAGE_TRUE_COLOR;
+    const bool depth = r.depth == HT_IMAGE_DEPTH_BITS || r.depth == HT_IMAGE_DEPTH_TWO_INDEX ||
+                       r.depth == HT_IMAGE_DEPTH_INDEX || r.depth == HT_IMAGE_DEPTH_COLOR;
+    return conversion && depth && r.source.top <= r.source.bottom && r.source.x0 <= r.source.x1;
+}
+
+// The palette the service chooses: a 6-level colour cube from entry 1 and 39 grays after it;
+// entry 0 stays free for nothing.
+void choose_palette(HT_Palette& palette) {
+    HT_Color_Cube cube(6, 1.0, 0);
+    cube.set_start_index(1);
+    HT_Gray_Ramp ramp(39, 1.0, 0);
+    ramp.set_start_index(217);
+    palette.install(cube);
+    palette.install(ramp);
+}
+
+// Converts every taken row of the band through the writer the row's data makes.
+template <class Make_Writer>
+void convert_rows(const HT_Shared_Image& image, const HT_Image_Request& request, Service_Band& band,
+                  const Image_Grid_Sampler& sampler, Make_Writer make_writer) {
+    Image_Clip_Row clip(request.clip);
+    auto* data = static_cast<std::uint8_t*>(band.storage);
+    for (std::int32_t i = band.first_row; i < band.count; i += band.step, data += band.row_bytes) {
+        const std::int32_t row = request.source.top + i;
+        if (clip.active()) clip.start(request.origin.y - row);
+        auto writer = make_writer(data);
+        for (std::int32_t x = 0; x < band.row_pixels; ++x) {
+            const std::int32_t column = request.source.x0 + x * band.step;
+            const HT_RGB32* pixel =
+                clip.active() && !clip.inside(request.origin.x + column) ? nullptr : sampler.pixel(column, row);
+            if (pixel && image.transparent && pixel->a == 0) pixel = nullptr;
+            writer.put(x, pixel);
+        }
+    }
+}
+
+void convert(const HT_Shared_Image& image, const HT_Image_Request& r, Service_Band& band,
+             const Image_Grid_Sampler& sampler, const HT_Palette* palette) {
+    switch (r.depth) {
+        case HT_IMAGE_DEPTH_BITS:
+            convert_rows(image, r, band, sampler, [](std::uint8_t* row) { return Bits_Writer{row}; });
+            break;
+        case HT_IMAGE_DEPTH_TWO_INDEX:
+            convert_rows(image, r, band, sampler, [&](std::uint8_t* row) {
+                return Two_Index_Writer{row, static_cast<std::uint8_t>(r.a.index), static_cast<std::uint8_t>(r.b.index)};
+            });
+            break;
+        case HT_IMAGE_DEPTH_INDEX: {
+            Palette_Lookup lookup(*palette);
+            const auto nothing = static_cast<std::uint8_t>(r.transparent_index >= 0 ? r.transparent_index : 0);
+            convert_rows(image, r, band, sampler, [&](std::uint8_t* row) { return Index_Writer{row, lookup, nothing}; });
+            break;
+        }
+        default: {
+            const bool two_level = image.kind == HT_IMAGE_KIND_TWO_LEVEL;
+            convert_rows(image, r, band, sampler, [&](std::uint8_t* row) {
+                return Color_Writer{row, r.a.color, r.key.color, r.b.color, two_level};
+            });
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+const HT_Image_Band* HT_Convert_Image_Band(const HT_Shared_Image& image, const HT_Image_Request& r, void*) {
+    auto* band = new Service_Band;
+    if (!band) return nullptr;
+    if (!image.busy) return failed(band, HT_IMAGE_NOT_BUSY);
+    if (!known_format(r)) return failed(band, HT_IMAGE_BAD_REQUEST);
+    const Image_Grid_Sampler sampler(image, r.transform);
+    if (!sampler.valid()) return failed(band, HT_IMAGE_BAD_REQUEST);
+
+    band->step = HT_Image_Step(r.step);
+    band->count = r.source.bottom - r.source.top + 1;
+    const std::int32_t phase = (r.source.top - image.source_y0) % band->step;
+    band->first_row = phase > 0 ? band->step - phase : -phase;
+    band->row_pixels = HT_Image_Stepped(r.source.x1 - r.source.x0 + 1, r.step);
+    band->row_bytes = HT_Image_Row_Bytes(r.depth, band->row_pixels);
+    const std::size_t rows = static_cast<std::size_t>(HT_Image_Stepped(band->count - band->first_row, r.step));
+    if (rows > HT_Image_Band_Budget / band->row_bytes) return failed(band, HT_IMAGE_BAD_REQUEST);
+
+    const HT_Palette* palette = r.palette;
+    if (r.depth == HT_IMAGE_DEPTH_INDEX && r.deliver_palette) {
+        choose_palette(band->chosen);
+        palette = band->palette = &band->chosen;
+    }
+    if (r.depth == HT_IMAGE_DEPTH_INDEX && !palette) return failed(band, HT_IMAGE_BAD_REQUEST);
+
+    band->storage = HD_AllocateMemory(rows * band->row_bytes);
+    if (!band->storage) return failed(band, HT_IMAGE_NO_MEMORY);
+    std::memset(band->storage, 0, rows * band->row_bytes);
+    band->data = static_cast<const std::uint8_t*>(band->storage);
+    convert(image, r, *band, sampler, palette);
+    return band;
+}
+
+void HT_Release_Image_Band(const HT_Shared_Image&, const HT_Image_Band* band, void*) {
+    delete static_cast<const Service_Band*>(band);
+}

@@ -1,0 +1,42 @@
+// The standard hatching fill: an area drawn as parallel solid lines.
+#include <vector>
+
+#include "host/fill_patterns.h"
+#include "host/standard_draw.h"
+
+#include "clipping.h"
+#include "handing_back.h"
+#include "hatch_lines.h"
+
+namespace {
+
+// The angles of the lines for a fill pattern: a hatch pattern's own, else along the longer side.
+std::vector<double> line_angles(std::int32_t pattern, bool wide, bool cross) {
+    std::vector<double> angles;
+    switch (pattern) {
+        case HT_FILL_CROSSHATCH: angles = {0, 90}; break;
+        case HT_FILL_DIAGONAL_CROSSHATCH: angles = {45, 135}; break;
+        case HT_FILL_HATCH_0: angles = {0}; break;
+        case HT_FILL_HATCH_45: angles = {45}; break;
+        case HT_FILL_HATCH_135: angles = {135}; break;
+        case HT_FILL_HATCH_90: angles = {90}; break;
+        default: angles = {wide ? 0.0 : 90.0}; break;
+    }
+    if (cross && angles.size() == 1) angles.push_back(angles.front() + 90);
+    return angles;
+}
+
+}  // namespace
+
+void HD_Fill_2DI_Polygon(HT_Renderer_Data& renderer, const HT_Rendition& rendition, int count,
+                         const HT_DCI_Point* points, int weight, float step, bool wide, bool cross) {
+    if (count < 3) return;
+    const Plane_Paths polygon{plane_path(points, count)};
+    const HT_Contour_Set_Data* clip = rendition.clip_contour();
+    const Plane_Paths area = clip ? clip_area(polygon, *clip) : polygon;
+    HT_Rendition line = simplified(rendition);
+    line.modify().line_weight = weight;
+    const double spacing = step >= 1 ? step : 1.0;
+    for (double angle : line_angles(rendition.fill_pattern(), wide, cross))
+        hand_back_lines(renderer, line, hatch_lines(area, angle, spacing));
+}

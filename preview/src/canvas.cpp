@@ -1,0 +1,113 @@
+#include "canvas.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "preview/preview.h"
+
+namespace trv8::preview {
+
+namespace {
+
+std::string millimetres(double plotter_units)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", plotter_units / kPlotterUnitsPerMm);
+    return text;
+}
+
+}  // namespace
+
+Canvas::Canvas(double dpi) : dpi_(dpi)
+{
+    if (!(dpi >= kMinDpi && dpi <= kMaxDpi)) {
+        char text[96];
+        std::snprintf(text, sizeof text, "resolution %g dpi is outside %g to %g dpi", dpi, kMinDpi, kMaxDpi);
+        throw PreviewError(text);
+    }
+}
+
+Canvas::~Canvas()
+{
+    if (cr_) cairo_destroy(cr_);
+    if (surface_) cairo_surface_destroy(surface_);
+}
+
+bool Canvas::set_mirror(bool on)
+{
+    if (started()) return mirror_ == on;
+    mirror_ = on;
+    return true;
+}
+
+void Canvas::create(const PlotFrame& frame)
+{
+    // The picture shows the paper printed side up, leading edge at the bottom, its width across.
+    const Point sheet = frame.sheet_size();
+    const bool x_along = frame.x_along_paper();
+    const double across = x_along ? sheet.y : sheet.x;
+    const double along = x_along ? sheet.x : sheet.y;
+    const double k = pixels_per_plotter_unit();
+    const double w = std::ceil(across * k);
+    const double h = std::ceil(along * k);
+    if (w < 1 || h < 1 || w > kMaxPictureSide || h > kMaxPictureSide || w * h > double(kMaxPicturePixels))
+        throw PreviewError("the plot size " + millimetres(along) + " x " + millimetres(across) + " mm at " +
+                           std::to_string(static_cast<int>(std::lround(dpi_))) + " dpi needs " +
+                           std::to_string(static_cast<long long>(w)) + " x " +
+                           std::to_string(static_cast<long long>(h)) + " pixels; a preview has at most " +
+                           std::to_string(kMaxPicturePixels) + " pixels and " + std::to_string(kMaxPictureSide) +
+                           " on a side: choose a lower resolution");
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(w), static_cast<int>(h));
+    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS)
+        throw PreviewError(std::string("cannot make the preview picture: ") +
+                           cairo_status_to_string(cairo_surface_status(surface_)));
+    cr_ = cairo_create(surface_);
+    cairo_set_source_rgb(cr_, 1, 1, 1);
+    cairo_paint(cr_);
+    // Sheet to picture: for a long plot the sheet's X axis points up the picture and its Y axis
+    // to the left; for a wide one X points right and Y up. Mirroring flips the picture across.
+    cairo_matrix_t m;
+    if (x_along)
+        cairo_matrix_init(&m, 0, -k, -k, 0, sheet.y * k, sheet.x * k);
+    else
+        cairo_matrix_init(&m, k, 0, 0, -k, 0, sheet.y * k);
+    if (mirror_) {
+        cairo_matrix_t flip;
+        cairo_matrix_init(&flip, -1, 0, 0, 1, across * k, 0);
+        cairo_matrix_multiply(&m, &m, &flip);
+    }
+    cairo_set_matrix(cr_, &m);
+    // Marks outside the sheet are lost, as on the printer.
+    cairo_rectangle(cr_, 0, 0, sheet.x, sheet.y);
+    cairo_clip(cr_);
+}
+
+cairo_t* Canvas::paint_context(const PlotFrame& frame)
+{
+    if (ended_) {
+        marks_after_end_ = true;
+        return nullptr;
+    }
+    if (!cr_) create(frame);
+    return cr_;
+}
+
+std::string Canvas::problem() const
+{
+    if (!cr_ || cairo_status(cr_) == CAIRO_STATUS_SUCCESS) return {};
+    return cairo_status_to_string(cairo_status(cr_));
+}
+
+Picture Canvas::take_picture(const PlotFrame& frame)
+{
+    if (!cr_) create(frame);
+    cairo_surface_flush(surface_);
+    cairo_destroy(cr_);
+    cr_ = nullptr;
+    Picture picture(surface_, dpi_);
+    surface_ = nullptr;
+    return picture;
+}
+
+}  // namespace trv8::preview

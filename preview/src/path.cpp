@@ -1,0 +1,133 @@
+#include "path.h"
+
+#include <cmath>
+
+namespace trv8::preview {
+
+namespace {
+
+Point on_circle(Point centre, double radius, double angle)
+{
+    return {centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)};
+}
+
+}  // namespace
+
+void Path::move_to(Point sheet)
+{
+    ops_.push_back({Op::Type::Move, sheet, {}, 0, 0, 0, {}});
+    start_ = sheet;
+}
+
+void Path::line_to(Point sheet)
+{
+    if (ops_.empty()) move_to(sheet);
+    ops_.push_back({Op::Type::Line, sheet, {}, 0, 0, 0, {}});
+}
+
+void Path::arc(Point centre, double radius, double from, double to, const cairo_matrix_t& user_to_sheet)
+{
+    const Point begin = apply(user_to_sheet, on_circle(centre, radius, from));
+    if (ops_.empty()) move_to(begin);
+    ops_.push_back({Op::Type::Arc, apply(user_to_sheet, on_circle(centre, radius, to)), centre, std::fabs(radius), from,
+                    to, user_to_sheet});
+}
+
+void Path::close()
+{
+    if (ops_.empty() || ops_.back().type == Op::Type::Close) return;
+    ops_.push_back({Op::Type::Close, start_, {}, 0, 0, 0, {}});
+}
+
+bool Path::draws() const
+{
+    for (const Op& op : ops_)
+        if (op.type == Op::Type::Line || op.type == Op::Type::Arc) return true;
+    return false;
+}
+
+std::optional<Point> Path::current() const
+{
+    if (ops_.empty()) return std::nullopt;
+    return ops_.back().point;
+}
+
+void Path::replay_op(cairo_t* cr, const Op& op) const
+{
+    switch (op.type) {
+    case Op::Type::Move: cairo_move_to(cr, op.point.x, op.point.y); break;
+    case Op::Type::Line: cairo_line_to(cr, op.point.x, op.point.y); break;
+    case Op::Type::Close: cairo_close_path(cr); break;
+    case Op::Type::Arc:
+        cairo_save(cr);
+        cairo_transform(cr, &op.user);
+        if (op.to >= op.from)
+            cairo_arc(cr, op.centre.x, op.centre.y, op.radius, op.from, op.to);
+        else
+            cairo_arc_negative(cr, op.centre.x, op.centre.y, op.radius, op.from, op.to);
+        cairo_restore(cr);
+        break;
+    }
+}
+
+void Path::replay(cairo_t* cr) const
+{
+    for (const Op& op : ops_) replay_op(cr, op);
+}
+
+std::vector<Path> Path::vectors() const
+{
+    std::vector<Path> out;
+    Point at;
+    for (const Op& op : ops_) {
+        if (op.type == Op::Type::Move) {
+            at = op.point;
+            continue;
+        }
+        Path one;
+        one.move_to(at);
+        if (op.type == Op::Type::Close)
+            one.line_to(op.point);
+        else
+            one.ops_.push_back(op);
+        out.push_back(std::move(one));
+        at = op.point;
+    }
+    return out;
+}
+
+std::vector<Point> Path::vertices() const
+{
+    std::vector<Point> out;
+    for (const Op& op : ops_) out.push_back(op.point);
+    return out;
+}
+
+double current_path_length(cairo_t* cr)
+{
+    cairo_path_t* flat = cairo_copy_path_flat(cr);
+    double length = 0;
+    Point at, start;
+    for (int i = 0; i < flat->num_data; i += flat->data[i].header.length) {
+        const cairo_path_data_t* d = &flat->data[i];
+        switch (d->header.type) {
+        case CAIRO_PATH_MOVE_TO: at = start = {d[1].point.x, d[1].point.y}; break;
+        case CAIRO_PATH_LINE_TO: {
+            const Point to{d[1].point.x, d[1].point.y};
+            length += std::hypot(to.x - at.x, to.y - at.y);
+            at = to;
+            break;
+        }
+        case CAIRO_PATH_CLOSE_PATH:
+            length += std::hypot(start.x - at.x, start.y - at.y);
+            at = start;
+            break;
+        case CAIRO_PATH_CURVE_TO:  // a flattened path has none
+            break;
+        }
+    }
+    cairo_path_destroy(flat);
+    return length;
+}
+
+}  // namespace trv8::preview

@@ -1,0 +1,116 @@
+#include "vector_painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <numeric>
+
+namespace trv8::preview {
+
+namespace {
+
+// More hatch lines than this across one area would be finer than any picture shows.
+constexpr double kMaxHatchLines = 20000;
+
+void set_line(cairo_t* cr, const StrokeStyle& style)
+{
+    cairo_set_line_width(cr, style.width);
+    cairo_set_line_cap(cr, style.cap);
+    cairo_set_line_join(cr, style.join);
+    cairo_set_miter_limit(cr, style.miter_limit);
+}
+
+void stroke_fitted(cairo_t* cr, const Path& path, const std::vector<double>& segments)
+{
+    const double period = std::accumulate(segments.begin(), segments.end(), 0.0);
+    for (const Path& vector : path.vectors()) {
+        cairo_new_path(cr);
+        vector.replay(cr);
+        const double length = current_path_length(cr);
+        const double repeats = std::max(1.0, std::round(length / period));
+        std::vector<double> fitted = segments;
+        for (double& s : fitted) s *= length / (repeats * period);
+        if (length > 0) cairo_set_dash(cr, fitted.data(), static_cast<int>(fitted.size()), 0);
+        cairo_stroke(cr);
+    }
+}
+
+void hatch_lines(cairo_t* cr, double angle, const FillPaint& paint)
+{
+    double x0, y0, x1, y1;
+    cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+    const Point along{std::cos(angle), std::sin(angle)};
+    const Point across{-along.y, along.x};
+    // Offsets of the area's corners across the lines, measured from the anchor.
+    double lo = INFINITY, hi = -INFINITY;
+    for (const Point c : {Point{x0, y0}, Point{x1, y0}, Point{x0, y1}, Point{x1, y1}}) {
+        const double d = (c.x - paint.anchor.x) * across.x + (c.y - paint.anchor.y) * across.y;
+        lo = std::min(lo, d);
+        hi = std::max(hi, d);
+    }
+    const double spacing = std::max(paint.spacing, (hi - lo) / kMaxHatchLines);
+    if (!(spacing > 0) || !std::isfinite(lo)) return;
+    const double reach = std::hypot(x1 - x0, y1 - y0) + std::hypot(paint.anchor.x - x0, paint.anchor.y - y0);
+    for (double k = std::ceil(lo / spacing); k * spacing <= hi; ++k) {
+        const Point base = paint.anchor + across * (k * spacing);
+        const Point a = base - along * reach;
+        const Point b = base + along * reach;
+        cairo_move_to(cr, a.x, a.y);
+        cairo_line_to(cr, b.x, b.y);
+    }
+}
+
+}  // namespace
+
+void stroke_path(cairo_t* cr, const Path& path, const StrokeStyle& style, const Ink& ink)
+{
+    if (!path.draws() || !prepare_ink(cr, ink, style.colour)) return;
+    if (style.dash.dots_only) {
+        for (const Point p : path.vertices()) paint_dot(cr, p, style, ink);
+        return;
+    }
+    set_line(cr, style);
+    if (style.dash.solid || style.dash.segments.empty()) {
+        cairo_new_path(cr);
+        path.replay(cr);
+        cairo_stroke(cr);
+    } else if (style.dash.adaptive) {
+        stroke_fitted(cr, path, style.dash.segments);
+    } else {
+        cairo_set_dash(cr, style.dash.segments.data(), static_cast<int>(style.dash.segments.size()), 0);
+        cairo_new_path(cr);
+        path.replay(cr);
+        cairo_stroke(cr);
+    }
+    cairo_set_dash(cr, nullptr, 0, 0);
+}
+
+void paint_dot(cairo_t* cr, Point at, const StrokeStyle& style, const Ink& ink)
+{
+    if (!prepare_ink(cr, ink, style.colour)) return;
+    cairo_new_path(cr);
+    cairo_arc(cr, at.x, at.y, style.width / 2, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+}
+
+void fill_path(cairo_t* cr, const Path& path, cairo_fill_rule_t rule, const FillPaint& paint, const Ink& ink)
+{
+    if (path.empty() || !prepare_ink(cr, ink, paint.colour)) return;
+    cairo_new_path(cr);
+    path.replay(cr);
+    cairo_set_fill_rule(cr, rule);
+    if (paint.kind == FillPaint::Kind::Solid) {
+        cairo_fill(cr);
+        return;
+    }
+    cairo_save(cr);
+    cairo_clip(cr);
+    cairo_set_line_width(cr, paint.line_width);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    hatch_lines(cr, paint.angle, paint);
+    if (paint.kind == FillPaint::Kind::CrossHatch) hatch_lines(cr, paint.angle + std::numbers::pi / 2, paint);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+}  // namespace trv8::preview

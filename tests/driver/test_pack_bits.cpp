@@ -1,0 +1,98 @@
+// PackBits with chunks of at most 124 bytes: repeats, literal stretches, their chunk headers,
+// and the run table walk.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "decoder/decoder.h"
+#include "driver/pack_bits.h"
+
+namespace trv8::test {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes packed(const Bytes& in) {
+    Bytes input(in.size()), output(pack_bits_output_bytes(in.size()));
+    std::vector<std::uint32_t> runs(in.size() + 1);
+    const std::size_t n = pack_bits(in.data(), in.size(), {input.data(), runs.data(), output.data()});
+    output.resize(n);
+    return output;
+}
+
+Bytes distinct(std::size_t n) {
+    Bytes b(n);
+    for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<std::uint8_t>(i * 7);  // no two neighbours equal
+    return b;
+}
+
+TEST(Pack_Bits, ChunksAndHeaders) {
+    const struct {
+        const char* name;
+        Bytes in, out;
+    } cases[] = {
+        {"four zeros repeat", Bytes(4, 0), {253, 0}},
+        {"two equal bytes repeat", {7, 7}, {255, 7}},
+        {"four different bytes", {1, 2, 3, 4}, {3, 1, 2, 3, 4}},
+        {"124 identical: one full chunk", Bytes(124, 9), {133, 9}},
+        {"125 identical: a last chunk of one", Bytes(125, 9), {133, 9, 0, 9}},
+        {"130 identical", Bytes(130, 9), {133, 9, 251, 9}},
+        {"248 identical", Bytes(248, 9), {133, 9, 133, 9}},
+        {"repeat, single, repeat", {5, 5, 6, 7, 7}, {255, 5, 0, 6, 255, 7}},
+        {"literal before a repeat", {1, 2, 3, 3, 3}, {1, 1, 2, 254, 3}},
+        {"empty", {}, {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.out, packed(c.in)) << c.name;
+}
+
+TEST(Pack_Bits, LongLiteralStretchesGoInChunksOf124) {
+    const struct {
+        std::size_t n;
+        Bytes headers;  // of each chunk, in order
+    } cases[] = {{124, {123}}, {125, {123, 0}}, {128, {123, 3}}, {248, {123, 123}}, {300, {123, 123, 51}}};
+    for (const auto& c : cases) {
+        const Bytes in = distinct(c.n);
+        const Bytes out = packed(in);
+        ASSERT_EQ(c.n + c.headers.size(), out.size()) << c.n;
+        std::size_t at = 0, consumed = 0;
+        for (std::uint8_t h : c.headers) {
+            EXPECT_EQ(h, out[at]) << c.n;
+            const Bytes chunk(out.begin() + static_cast<long>(at) + 1, out.begin() + static_cast<long>(at) + 2 + h);
+            EXPECT_EQ(Bytes(in.begin() + static_cast<long>(consumed), in.begin() + static_cast<long>(consumed) + 1 + h), chunk)
+                << c.n;
+            at += 2u + h;
+            consumed += 1u + h;
+        }
+    }
+}
+
+TEST(Pack_Bits, DecodesBackToTheInput) {
+    std::mt19937 random(7);
+    for (std::size_t n : {1u, 2u, 3u, 127u, 128u, 129u, 1000u, 60000u, 120000u}) {
+        for (int density : {2, 5, 256}) {
+            Bytes in(n);
+            for (auto& b : in) b = static_cast<std::uint8_t>(random() % static_cast<unsigned>(density));
+            const Bytes out = packed(in);
+            EXPECT_LE(out.size(), pack_bits_output_bytes(n));
+            EXPECT_EQ(in, decoder::decompress_row(2, out)) << n << " " << density;
+        }
+    }
+    // The worst case: a repeat of two and a single byte in turn.
+    Bytes worst;
+    for (int i = 0; i < 3000; ++i) worst.insert(worst.end(), {std::uint8_t(i % 200), std::uint8_t(i % 200), 255});
+    EXPECT_EQ(4 * worst.size() / 3, packed(worst).size());
+    EXPECT_EQ(worst, decoder::decompress_row(2, packed(worst)));
+}
+
+TEST(Pack_Bits, NextRunAnswersRepeatsLiteralStretchesAndTheEnd) {
+    const std::uint32_t runs[] = {3, 1, 1, 1, 2, 1, 0};
+    const struct {
+        std::size_t index;
+        std::int32_t answer;
+    } cases[] = {{0, -3}, {1, 3}, {2, 2}, {4, -2}, {5, 1}, {6, 0}, {7, 0}};
+    for (auto c : cases) EXPECT_EQ(c.answer, next_run(runs, c.index, 6)) << c.index;
+}
+
+}  // namespace
+}  // namespace trv8::test

@@ -1,0 +1,269 @@
+// The host's image conversion service: the pixel format of each depth, transparency and key
+// colours, the step, the fit and transform, the clip polygon, bands that join up, the budget
+// and failures.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "host/image.h"
+#include "host/memory.h"
+#include "host/rendition.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+HT_Smart_Pointer<HT_Shared_Image> image_of(std::int32_t w, std::int32_t h,
+                                           const std::function<HT_RGB32(std::int32_t, std::int32_t)>& pixel) {
+    auto image = HT_Make<HT_Shared_Image>();
+    image->width = image->pixel_width = w;
+    image->height = image->pixel_height = h;
+    image->source_x1 = w - 1;
+    image->source_y1 = h - 1;
+    for (std::int32_t y = 0; y < h; ++y)
+        for (std::int32_t x = 0; x < w; ++x) image->pixels.push_back(pixel(x, y));
+    return image;
+}
+
+HT_Image_Request request_of(const HT_Shared_Image& image, std::int32_t depth) {
+    HT_Image_Request r;
+    r.source = r.destination = {image.source_x0, image.source_y0, image.source_x1, image.source_y1};
+    r.depth = depth;
+    r.conversion = depth == HT_IMAGE_DEPTH_COLOR ? HT_IMAGE_TRUE_COLOR : depth == HT_IMAGE_DEPTH_BITS ? HT_IMAGE_TWO_COLOR : HT_IMAGE_INDEXED;
+    return r;
+}
+
+// A band fetched as a driver does, released when it goes.
+struct Fetched {
+    const HT_Shared_Image& image;
+    const HT_Image_Band* band;
+    ~Fetched() {
+        if (band) image.release_band(image, band, image.service_data);
+    }
+    const HT_Image_Band* operator->() const { return band; }
+    Bytes row(std::int32_t i, std::size_t bytes) const {
+        const std::uint8_t* r = band->row(i);
+        return r ? Bytes(r, r + bytes) : Bytes{};
+    }
+};
+Fetched fetch(const HT_Shared_Image& image, const HT_Image_Request& r) {
+    image.busy = true;
+    const HT_Image_Band* band = image.fetch_band(image, r, image.service_data);
+    image.busy = false;
+    return Fetched{image, band};
+}
+
+// Black, white, a dark red and a transparent pixel.
+const HT_RGB32 four[] = {HT_RGB32::rgb(0, 0, 0), HT_RGB32::rgb(255, 255, 255), HT_RGB32::rgb(100, 0, 0),
+                         HT_RGB32::rgb(0, 0, 0, 0)};
+
+TEST(Image_Service, EachDepthHasItsRowFormat) {
+    HT_Palette palette;
+    palette.set_entry(1, HT_RGB32::rgb(0, 0, 0));
+    palette.set_entry(2, HT_RGB32::rgb(255, 255, 255));
+    palette.set_entry(3, HT_RGB32::rgb(255, 0, 0));
+    const struct {
+        const char* name;
+        bool transparent;
+        std::int32_t depth, kind;
+        Bytes row;
+    } cases[] = {
+        {"bits, ink darker than middle gray", true, HT_IMAGE_DEPTH_BITS, 3, {0xA0}},
+        {"two indices", true, HT_IMAGE_DEPTH_TWO_INDEX, 3, {2, 1, 2, 0}},
+        {"palette indices", true, HT_IMAGE_DEPTH_INDEX, 3, {1, 2, 1, 5}},
+        {"colours and the key", true, HT_IMAGE_DEPTH_COLOR, 3,
+         {0, 0, 0, 255, 255, 255, 255, 255, 100, 0, 0, 255, 255, 241, 250, 0}},
+        {"an opaque image lays transparent pixels on paper", false, HT_IMAGE_DEPTH_COLOR, 3,
+         {0, 0, 0, 255, 255, 255, 255, 255, 100, 0, 0, 255, 255, 255, 255, 255}},
+        {"a two-level picture in ink and paper", true, HT_IMAGE_DEPTH_COLOR, 0,
+         {9, 8, 7, 255, 255, 255, 255, 255, 9, 8, 7, 255, 255, 241, 250, 0}},
+    };
+    for (const auto& c : cases) {
+        auto image = image_of(4, 1, [](std::int32_t x, std::int32_t) { return four[x]; });
+        image->transparent = c.transparent;
+        image->kind = c.kind;
+        HT_Image_Request r = request_of(*image, c.depth);
+        r.a = {1, HT_RGB32::rgb(255, 255, 255)};
+        r.key = {0, HT_RGB32::rgb(255, 241, 250)};
+        r.b = {2, HT_RGB32::rgb(9, 8, 7)};
+        r.transparent_index = 5;
+        r.palette = &palette;
+        auto band = fetch(*image, r);
+        ASSERT_FALSE(band->failed) << c.name;
+        EXPECT_EQ(1, band->count) << c.name;
+        EXPECT_EQ(4, band->row_pixels) << c.name;
+        EXPECT_EQ(0u, band->row_bytes % 4) << c.name;
+        EXPECT_EQ(c.row, band.row(0, c.row.size())) << c.name;
+    }
+}
+
+TEST(Image_Service, TranslucentPixelsAreLaidOverThePaper) {
+    auto image = image_of(1, 1, [](std::int32_t, std::int32_t) { return HT_RGB32::rgb(0, 0, 0, 128); });
+    image->transparent = true;
+    HT_Image_Request r = request_of(*image, HT_IMAGE_DEPTH_COLOR);
+    r.a.color = HT_RGB32::rgb(255, 255, 255);
+    EXPECT_EQ((Bytes{127, 127, 127, 255}), fetch(*image, r).row(0, 4));
+}
+
+TEST(Image_Service, TheStepTakesRowsAndColumnsFromTheFirstSourceRow) {
+    // Pixel (x, y) has red x and green y.
+    auto image = image_of(10, 10, [](std::int32_t x, std::int32_t y) {
+        return HT_RGB32::rgb(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 1);
+    });
+    image->source_y0 = 1;
+    const struct {
+        std::int32_t top, bottom;
+        std::int32_t first_row;
+        std::vector<std::int32_t> rows;  // grid rows taken
+    } cases[] = {{1, 9, 0, {1, 4, 7}}, {0, 4, 1, {1, 4}}, {5, 9, 2, {7}}, {2, 3, 2, {}}};
+    for (const auto& c : cases) {
+        HT_Image_Request r = request_of(*image, HT_IMAGE_DEPTH_COLOR);
+        r.source.top = c.top, r.source.bottom = c.bottom;
+        r.step = 3;
+        auto band = fetch(*image, r);
+        ASSERT_FALSE(band->failed);
+        EXPECT_EQ(c.bottom - c.top + 1, band->count);
+        EXPECT_EQ(4, band->row_pixels);  // columns 0, 3, 6 and 9
+        std::vector<std::int32_t> taken;
+        for (std::int32_t i = 0; i < band->count; ++i)
+            if (const std::uint8_t* row = band->row(i)) {
+                taken.push_back(row[1]);
+                EXPECT_EQ((Bytes{0, 3, 6, 9}), (Bytes{row[0], row[4], row[8], row[12]}));
+                EXPECT_EQ(c.top + i, row[1]);
+            }
+        EXPECT_EQ(c.rows, taken) << c.top << "-" << c.bottom;
+        EXPECT_EQ(c.first_row, band->first_row) << c.top << "-" << c.bottom;
+    }
+}
+
+TEST(Image_Service, ThePictureIsFittedToTheGridThenMovedByTheTransform) {
+    // A 2 x 2 picture on a 4 x 4 grid; pixel (x, y) has red 10 x + y + 1.
+    auto image = image_of(2, 2, [](std::int32_t x, std::int32_t y) {
+        return HT_RGB32::rgb(static_cast<std::uint8_t>(10 * x + y + 1), 0, 0);
+    });
+    image->width = image->height = 4;
+    image->source_x1 = image->source_y1 = 3;
+    const struct {
+        const char* name;
+        double transform[3][3];
+        Bytes row0;  // red of grid row 0, 0 for nothing
+    } cases[] = {
+        {"fitted", {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {1, 1, 11, 11}},
+        {"mirrored", {{-1, 0, 4}, {0, 1, 0}, {0, 0, 1}}, {11, 11, 1, 1}},
+        {"moved right by half", {{1, 0, 2}, {0, 1, 0}, {0, 0, 1}}, {0, 0, 1, 1}},
+        {"shrunk", {{0.5, 0, 0}, {0, 0.5, 0}, {0, 0, 1}}, {1, 11, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        HT_Image_Request r = request_of(*image, HT_IMAGE_DEPTH_COLOR);
+        std::copy(&c.transform[0][0], &c.transform[0][0] + 9, &r.transform[0][0]);
+        auto band = fetch(*image, r);
+        ASSERT_FALSE(band->failed) << c.name;
+        const Bytes row = band.row(0, 16);
+        EXPECT_EQ(c.row0, (Bytes{row[0], row[4], row[8], row[12]})) << c.name;
+    }
+    HT_Image_Request flat = request_of(*image, HT_IMAGE_DEPTH_COLOR);
+    flat.transform[0][0] = 0;
+    auto band = fetch(*image, flat);
+    EXPECT_TRUE(band->failed);
+    EXPECT_EQ(HT_IMAGE_BAD_REQUEST, band->error);
+}
+
+TEST(Image_Service, TheClipPolygonAgreesWithTheContourTest) {
+    const std::vector<HT_DCI_Point> contour{{103, 52}, {140, 30}, {120, 10}, {105, 25}, {130, 35}};
+    const HT_Contour_Set_Data set({contour});
+    auto image = image_of(40, 45, [](std::int32_t, std::int32_t) { return HT_RGB32::rgb(0, 0, 0); });
+    HT_Image_Request r = request_of(*image, HT_IMAGE_DEPTH_BITS);
+    const std::int32_t sizes[] = {static_cast<std::int32_t>(contour.size())};
+    r.clip = {contour.data(), 1, sizes};
+    r.origin = {100, 50, 0};
+    auto band = fetch(*image, r);
+    ASSERT_FALSE(band->failed);
+    int inside = 0;
+    for (std::int32_t y = 0; y < 45; ++y)
+        for (std::int32_t x = 0; x < 40; ++x) {
+            const bool ink = (band->row(y)[x >> 3] >> (7 - (x & 7))) & 1;
+            ASSERT_EQ(set.point_inside(100 + x, 50 - y), ink) << x << "," << y;
+            inside += ink;
+        }
+    EXPECT_GT(inside, 100);
+}
+
+TEST(Image_Service, ThePaletteItChoosesIsACubeAndAGrayRamp) {
+    auto image = image_of(2, 1, [](std::int32_t x, std::int32_t) {
+        return x ? HT_RGB32::rgb(128, 128, 128) : HT_RGB32::rgb(255, 0, 0);
+    });
+    HT_Image_Request r = request_of(*image, HT_IMAGE_DEPTH_INDEX);
+    r.deliver_palette = true;
+    auto band = fetch(*image, r);
+    ASSERT_FALSE(band->failed);
+    ASSERT_NE(nullptr, band->palette);
+    const HT_Palette& p = *band->palette;
+    EXPECT_EQ(0, p.entry(0).use_count);
+    EXPECT_EQ(HT_RGB32::rgb(0, 0, 0), p.entry(1).color);
+    EXPECT_EQ(HT_RGB32::rgb(255, 255, 255), p.entry(216).color);
+    EXPECT_EQ(HT_RGB32::rgb(0, 0, 0), p.entry(217).color);
+    EXPECT_EQ(HT_RGB32::rgb(255, 255, 255), p.entry(255).color);
+    const std::uint8_t* row = band->row(0);
+    EXPECT_EQ(HT_RGB32::rgb(255, 0, 0), p.entry(row[0]).color);
+    EXPECT_EQ(HT_RGB32::rgb(128, 128, 128), p.entry(row[1]).color);
+}
+
+TEST(Image_Service, BandsOfAGrowingRequestStayWithinTheBudget) {
+    // A tiny picture on a tall grid: 4000 bytes a row at depth 32, 1280 rows to the budget.
+    auto image = image_of(1, 1, [](std::int32_t, std::int32_t) { return HT_RGB32::rgb(1, 2, 3); });
+    image->width = 1000;
+    image->height = 3000;
+    image->source_x1 = 999;
+    image->source_y1 = 2999;
+    const struct {
+        std::int32_t rows;
+        double step;
+        bool failed;
+    } cases[] = {{1280, 1, false}, {1281, 1, true}, {2560, 2, false}, {2561, 1.5, true}};
+    for (auto c : cases) {
+        HT_Image_Request r = request_of(*image, HT_IMAGE_DEPTH_COLOR);
+        r.source.bottom = c.rows - 1;
+        r.step = c.step;
+        auto band = fetch(*image, r);
+        EXPECT_EQ(c.failed, band->failed) << c.rows;
+        EXPECT_EQ(c.failed ? HT_IMAGE_BAD_REQUEST : HT_IMAGE_OK, band->error) << c.rows;
+    }
+}
+
+TEST(Image_Service, FailuresAreReportedInTheBand) {
+    auto image = image_of(4, 1, [](std::int32_t x, std::int32_t) { return four[x]; });
+    const struct {
+        const char* name;
+        std::function<void(HT_Image_Request&)> change;
+        HT_Image_Error error;
+    } cases[] = {
+        {"unknown depth", [](HT_Image_Request& r) { r.depth = 4; }, HT_IMAGE_BAD_REQUEST},
+        {"unknown conversion", [](HT_Image_Request& r) { r.conversion = 2; }, HT_IMAGE_BAD_REQUEST},
+        {"indices without a palette", [](HT_Image_Request& r) { r.depth = HT_IMAGE_DEPTH_INDEX; }, HT_IMAGE_BAD_REQUEST},
+        {"bottom above top", [](HT_Image_Request& r) { r.source.bottom = -1; }, HT_IMAGE_BAD_REQUEST},
+    };
+    for (const auto& c : cases) {
+        HT_Image_Request r = request_of(*image, HT_IMAGE_DEPTH_BITS);
+        c.change(r);
+        auto band = fetch(*image, r);
+        ASSERT_NE(nullptr, band.band) << c.name;
+        EXPECT_TRUE(band->failed) << c.name;
+        EXPECT_EQ(c.error, band->error) << c.name;
+    }
+    // Not marked busy: the caller does not hold the image.
+    const HT_Image_Request r = request_of(*image, HT_IMAGE_DEPTH_BITS);
+    const HT_Image_Band* band = HT_Convert_Image_Band(*image, r, nullptr);
+    EXPECT_EQ(HT_IMAGE_NOT_BUSY, band->error);
+    HT_Release_Image_Band(*image, band, nullptr);
+    // Out of memory for the rows.
+    const std::int64_t blocks = HT_Allocation_Faults::live_blocks();
+    {
+        HT_Allocation_Faults::fail_after(1);
+        auto starved = fetch(*image, r);
+        HT_Allocation_Faults::clear();
+        EXPECT_EQ(HT_IMAGE_NO_MEMORY, starved->error);
+    }
+    EXPECT_EQ(blocks, HT_Allocation_Faults::live_blocks());
+}
+
+}  // namespace

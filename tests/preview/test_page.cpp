@@ -1,0 +1,135 @@
+// The page: its size from PS, rotation, mirroring, clipping, later pages and size limits.
+#include "preview_fixtures.h"
+
+namespace trv8::preview::test {
+namespace {
+
+struct SizeCase {
+    const char* name;
+    std::string job;
+    double dpi;
+    int width, height;  // pixels: across the paper, along it
+};
+
+void PrintTo(const SizeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class PictureSize : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(PictureSize, IsThePlotSizeAtTheResolution)
+{
+    const SizeCase& c = GetParam();
+    const Preview preview = render(c.job, c.dpi);
+    EXPECT_EQ(preview.picture.width(), c.width);
+    EXPECT_EQ(preview.picture.height(), c.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PictureSize,
+                         ::testing::Values(SizeCase{"wide_area", Plot{kLandscape}.job(""), kDpi, 480, 320},
+                                           SizeCase{"tall_area", Plot{kPortrait}.job(""), kDpi, 320, 480},
+                                           SizeCase{"default_resolution", Plot{kLandscape}.job(""), kDefaultDpi, 237,
+                                                    158},
+                                           SizeCase{"a0_roll_at_50_dpi", "PS47560,33640", 50, 1656, 2341},
+                                           SizeCase{"without_PS_the_largest_sheet", "IN;PA0,0", 25.4, 841, 1189}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct RotationCase {
+    int degrees;
+    double x_mm, y_mm;  // where plotter point (400, 400) of the turned system lands
+};
+
+class Rotation : public ::testing::TestWithParam<RotationCase> {};
+
+TEST_P(Rotation, TurnsTheCoordinateSystemCounterClockwise)
+{
+    // A 120 x 80 mm plot without scaling: plotter units, the origin at the lower left.
+    const RotationCase& c = GetParam();
+    const std::string job = "IN;PS3200,4800RO" + std::to_string(c.degrees) + "SP1PW1PUPA400,400PDPU";
+    const Preview preview = render(job);
+    EXPECT_TRUE(near(at_mm(preview.picture, c.x_mm, c.y_mm), kBlack)) << "RO" << c.degrees;
+    EXPECT_TRUE(near(at_mm(preview.picture, 10, 10), c.degrees == 0 ? kBlack : kWhite)) << "RO" << c.degrees;
+}
+
+INSTANTIATE_TEST_SUITE_P(Angles, Rotation,
+                         ::testing::Values(RotationCase{0, 10, 10}, RotationCase{90, 110, 10},
+                                           RotationCase{180, 110, 70}, RotationCase{270, 10, 70}),
+                         [](const auto& info) { return "RO" + std::to_string(info.param.degrees); });
+
+TEST(Mirror, MirroredPrintingFlipsThePictureAcross)
+{
+    const Plot plot{kLandscape};
+    const std::string mark = "SP2" + std::string("PUPA") + plot.at(10, 10) + "RA" + plot.at(20, 20);
+    const Preview mirrored = render("MS-1,42,1;" + plot.job(mark));
+    const Preview plain = render("MS-1,42,2;" + plot.job(mark));
+    EXPECT_TRUE(near(at_mm(plain.picture, 15, 15), kRed));
+    EXPECT_TRUE(near(at_mm(mirrored.picture, 15, 15), kWhite));
+    EXPECT_TRUE(near(at_mm(mirrored.picture, 105, 15), kRed));
+}
+
+TEST(Clipping, MarksOffTheSheetAreLostAndTheRestIsDrawn)
+{
+    const Plot plot{kLandscape};
+    const Preview preview = render(plot.job("PW1" + plot.polyline({{-50, 40}, {60, 40}, {60, 200}})));
+    EXPECT_TRUE(near(at_mm(preview.picture, 30, 40), kBlack));
+    EXPECT_TRUE(near(at_mm(preview.picture, 60, 70), kBlack));
+    EXPECT_TRUE(near(at_mm(preview.picture, 1, 40), kBlack));
+}
+
+TEST(Scaling, UserUnitsMapOntoTheScalingPoints)
+{
+    // P1 and P2 10 mm in from the corners, user units of a tenth of those 100 x 60 mm.
+    const std::string job = "IN;PS3200,4800IP400,400,4400,2800SC0,10,0,6SP1PW1PUPA5,3PDPU";
+    const Preview preview = render(job);
+    EXPECT_TRUE(near(at_mm(preview.picture, 60, 40), kBlack));
+}
+
+TEST(Pages, MarksAfterThePageAdvanceAreNotShown)
+{
+    const Plot plot{kLandscape};
+    const Preview preview =
+        render(plot.job("PW1" + plot.polyline({{10, 10}, {50, 10}}) + "PG;" + plot.polyline({{10, 20}, {50, 20}})));
+    EXPECT_TRUE(near(at_mm(preview.picture, 30, 10), kBlack));
+    EXPECT_TRUE(near(at_mm(preview.picture, 30, 20), kWhite));
+    EXPECT_NE(std::find(preview.report.notes.begin(), preview.report.notes.end(),
+                        "the job has more than one page; the preview shows the first"),
+              preview.report.notes.end());
+}
+
+struct RefusalCase {
+    const char* name;
+    std::string job;
+    double dpi;
+    std::string message_part;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class Refusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(Refusal, SaysWhy)
+{
+    const RefusalCase& c = GetParam();
+    try {
+        render(c.job, c.dpi);
+        FAIL() << "no error";
+    } catch (const PreviewError& e) {
+        EXPECT_NE(std::string(e.what()).find(c.message_part), std::string::npos) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Refusal,
+    ::testing::Values(RefusalCase{"resolution_too_high", "PS4000,4000", 5000, "outside 1 to 1200 dpi"},
+                      RefusalCase{"resolution_zero", "PS4000,4000", 0, "outside 1 to 1200 dpi"},
+                      RefusalCase{"a_10_m_square_sheet", "PS400000,400000PA0,0", 50,
+                                  "the plot size 10000.0 x 10000.0 mm at 50 dpi needs"},
+                      RefusalCase{"a0_at_1200_dpi", "PS47560,33640", 1200, "choose a lower resolution"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace trv8::preview::test
