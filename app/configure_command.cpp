@@ -174,12 +174,11 @@ bool show_dialog(HT_Plotter_Definition& definition, const Configure_Options& opt
     return confirmed;
 }
 
-// The definition's code is the module's: it is gone before the module is.
-int configure(const Driver_Module& module, const Configure_Options& options, const std::string& text,
-              std::ostream& out, std::ostream& err) {
-    auto definition = load_module_definition(module, text, options.config.string());
+// Shows the dialog and writes what the user confirmed.
+int edit_configuration(HT_Plotter_Definition& definition, const Configure_Options& options, const std::string& text,
+                       std::ostream& out, std::ostream& err) {
     std::string screenshot_error;
-    bool confirmed = show_dialog(*definition, options, screenshot_error);
+    bool confirmed = show_dialog(definition, options, screenshot_error);
     if (options.screenshot) {
         if (!screenshot_error.empty()) {
             err << "trv8plot: no screenshot: " << screenshot_error << "\n";
@@ -193,12 +192,25 @@ int configure(const Driver_Module& module, const Configure_Options& options, con
         out << options.config.string() << ": cancelled, unchanged\n";
         return 0;
     }
-    const HT_Std_Plotter_Configuration* configuration = definition->get_plotter_configuration();
+    const HT_Std_Plotter_Configuration* configuration = definition.get_plotter_configuration();
     const HT_Std_Custom_Configurations* items = configuration ? configuration->get_custom_configuration() : nullptr;
     if (!items) throw std::runtime_error("the driver's configuration has no custom settings to write");
     write_atomically(options.config, with_custom(text, updated_custom(text, *items)));
     out << options.config.string() << ": custom settings written\n";
     return 0;
+}
+
+// The definition's code is the module's, and so may be the texts of what it throws: both are
+// done with before the module goes.
+int configure(const Driver_Module& module, const Configure_Options& options, const std::string& text,
+              std::ostream& out, std::ostream& err) {
+    try {
+        auto definition = load_module_definition(module, text, options.config.string());
+        return edit_configuration(*definition, options, text, out, err);
+    } catch (const std::exception& error) {
+        err << "trv8plot: " << error.what() << "\n";
+    }
+    return 1;
 }
 
 }  // namespace

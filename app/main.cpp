@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "configure_command.h"
 #include "inspect_command.h"
 #include "plot_command.h"
 #include "preview_command.h"
@@ -47,7 +48,24 @@ int main(int argc, char** argv) {
     preview_cmd->add_option("-o,--output", picture, "Picture (PNG)")->required();
     preview_cmd->add_option("--dpi", dpi, "Resolution in dots per inch")->check(CLI::Range(1, 1200));
 
+    trv8::app::Configure_Options configure;
+    std::string configure_config, screenshot, configure_module;
+    CLI::App* configure_cmd = app.add_subcommand("configure", "Edit the model's custom settings in its settings dialog");
+    configure_cmd->add_option("--config", configure_config, "Plot configuration (JSON) to edit")
+        ->required()
+        ->check(CLI::ExistingFile);
+    configure_cmd->add_option("--screenshot", screenshot,
+                              "Write the dialog as it opens to a PNG file and exit without writing");
+    configure_cmd->add_option("--module", configure_module, "Driver module; default: TRV8_x64_10.hdi beside trv8plot");
+
     CLI11_PARSE(app, argc, argv);
+
+    if (*configure_cmd) {
+        configure.config = configure_config;
+        if (!screenshot.empty()) configure.screenshot = screenshot;
+        if (!configure_module.empty()) configure.module = configure_module;
+        return trv8::app::run_configure(configure, std::cout, std::cerr);
+    }
 
     if (*plot_cmd) {
         if (!config.empty()) plot.config = config;

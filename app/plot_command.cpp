@@ -4,14 +4,13 @@
 #include <stdexcept>
 
 #include "file_text.h"
-#include "host/class_factory.h"
 #include "host/errors.h"
-#include "host/pm_caps_loader.h"
 #include "host/standard_draw.h"
 #include "input/configuration.h"
 #include "input/drawing.h"
 #include "input/model_choice.h"
 #include "job_status.h"
+#include "module_definition.h"
 #include "module_loader.h"
 
 namespace trv8::app {
@@ -28,33 +27,6 @@ struct Configuration_Text {
 Configuration_Text configuration_text(const Plot_Options& options) {
     if (!options.config) return {input::default_configuration_json(), "built-in default configuration"};
     return {read_file(*options.config), options.config->string()};
-}
-
-// The driver's class factory, which the module exports.
-std::unique_ptr<HT_Std_Plotter_Class_Factory> class_factory(const Driver_Module& module) {
-    auto get = reinterpret_cast<HT_Get_Plotter_Class_Factory_Fn>(
-        GetProcAddress(module.handle(), "HT_Get_Plotter_Class_Factory"));
-    if (!get) throw std::runtime_error("the driver module exports no class factory (HT_Get_Plotter_Class_Factory)");
-    std::unique_ptr<HT_Std_Plotter_Class_Factory> factory(get());
-    if (!factory) throw std::bad_alloc();
-    return factory;
-}
-
-// The module's definition of the configured model, filled from the model data beside the
-// module; the configuration's sections then override what the model data supplied.
-HT_Smart_Pointer<HT_Std_Plotter_Definition> load_definition(const Driver_Module& module,
-                                                            const Configuration_Text& configuration,
-                                                            const std::optional<input::Model_Choice>& model) {
-    auto factory = class_factory(module);
-    auto handler = HT_Make<HT_Error_Handler>();
-    HT_Smart_Pointer<HT_Std_Plotter_Definition> definition(
-        dynamic_cast<HT_Std_Plotter_Definition*>(factory->HD_Create_Plotter_Definition(handler).get()));
-    HT_Smart_Pointer<HT_Caps_Loader> loader = factory->HD_Create_Caps_Loader(handler);
-    if (!definition || !loader) throw std::bad_alloc();
-    std::u16string model_data = PM_Model_Data_Path(definition->get_meta_capabilities()->driver_path);
-    loader->load_model(model_data.c_str(), input::chosen_model_entry(*loader, model_data, model), *definition);
-    input::apply_configuration_text(configuration.text, configuration.source_name, *definition);
-    return definition;
 }
 
 input::Drawing load_drawing(const Plot_Options& options) {
@@ -104,11 +76,10 @@ int report_outcome(const Job_Status& status, std::size_t primitives, std::ostrea
 // here, while the module that raised them (and the texts they point into) is still loaded; the
 // definition, whose code is the module's, is gone before the module is.
 int run_job(const Driver_Module& module, const Plot_Options& options, const Configuration_Text& configuration,
-            const std::optional<input::Model_Choice>& model, const input::Drawing& drawing, Job_Status& status,
-            std::ostream& out, std::ostream& err) {
+            const input::Drawing& drawing, Job_Status& status, std::ostream& out, std::ostream& err) {
     std::ostream* summary = &out;
     try {
-        auto definition = load_definition(module, configuration, model);
+        auto definition = load_module_definition(module, configuration.text, configuration.source_name);
         set_destination(*definition, options);
         definition->get_shoebox()->set_job_status(&status);
         HT_Document_Info info{HT_Utf16(options.drawing ? options.drawing->filename().string() : "sample drawing")};
@@ -143,11 +114,11 @@ int run_plot(const Plot_Options& options, std::ostream& out, std::ostream& err) 
     Job_Status status;
     try {
         Configuration_Text configuration = configuration_text(options);
-        std::optional<input::Model_Choice> model =
-            input::configured_model(configuration.text, configuration.source_name);
+        // A configuration error is reported before the module is loaded.
+        input::configured_model(configuration.text, configuration.source_name);
         input::Drawing drawing = load_drawing(options);
         Driver_Module module(options.module.value_or(default_module_path()));
-        return run_job(module, options, configuration, model, drawing, status, out, err);
+        return run_job(module, options, configuration, drawing, status, out, err);
     } catch (const std::exception& error) {
         err << "trv8plot: " << error.what() << "\n";
     }

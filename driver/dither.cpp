@@ -2,6 +2,8 @@
 // rows of pixels turned into dithered planes or gray bytes.
 #include "driver/dither.h"
 
+#include <cstring>
+
 namespace dither {
 
 // Built from an 8 x 8 pattern: each value one more to the right half, two more to the lower.
@@ -72,23 +74,34 @@ void store_word(std::uint8_t* plane, std::size_t word, std::uint16_t bits) {
 
 void to_planes(const Table& table, std::int32_t row, std::size_t n, bool color, std::uint8_t* const components[3],
                std::uint8_t* const planes[3]) {
+    // The mask of each component value in this row's phase, through the tone curve: one look-up
+    // a pixel and plane.
     const auto& masks = table[static_cast<std::size_t>(row & 15)];
-    std::uint8_t* c0 = components[0];
-    std::uint8_t* c1 = components[1];
-    std::uint8_t* c2 = components[2];
+    std::uint16_t ink[256];
+    for (int v = 0; v < 256; ++v) ink[v] = masks[static_cast<std::size_t>(255 - tone[v])];
+    const std::uint8_t* c0 = components[0];
+    const std::uint8_t* c1 = components[1];
+    const std::uint8_t* c2 = components[2];
     for (std::size_t start = 0, word = 0; start < n; start += 16, ++word) {
         const std::size_t end = n - start < 16 ? n : start + 16;
         std::uint16_t bits[3] = {0, 0, 0};
         std::uint16_t mask = 0x8000;
-        for (std::size_t k = start; k < end; ++k, mask = static_cast<std::uint16_t>(mask >> 1)) {
-            std::uint8_t v[3] = {c0[k], c1[k], c2[k]};
-            if (!color) v[0] = v[1] = v[2] = gray(v[0], v[1], v[2]);
-            c0[k] = c1[k] = c2[k] = 255;
-            for (int j = 0; j < 3; ++j)
-                if (masks[static_cast<std::size_t>(255 - tone[v[j]])] & mask) bits[j] = static_cast<std::uint16_t>(bits[j] | mask);
+        if (color) {
+            for (std::size_t k = start; k < end; ++k, mask = static_cast<std::uint16_t>(mask >> 1)) {
+                bits[0] = static_cast<std::uint16_t>(bits[0] | (ink[c0[k]] & mask));
+                bits[1] = static_cast<std::uint16_t>(bits[1] | (ink[c1[k]] & mask));
+                bits[2] = static_cast<std::uint16_t>(bits[2] | (ink[c2[k]] & mask));
+            }
+        } else {
+            // All three planes of a gray pixel agree.
+            for (std::size_t k = start; k < end; ++k, mask = static_cast<std::uint16_t>(mask >> 1))
+                bits[0] = static_cast<std::uint16_t>(bits[0] | (ink[gray(c0[k], c1[k], c2[k])] & mask));
+            bits[1] = bits[2] = bits[0];
         }
         for (int j = 0; j < 3; ++j) store_word(planes[j], word, bits[j]);
     }
+    // The components are left white for the next row.
+    for (int j = 0; j < 3; ++j) std::memset(components[j], 255, n);
 }
 
 void to_gray(std::size_t n, const std::uint8_t* const components[3], std::uint8_t* out) {

@@ -61,16 +61,7 @@ void send_preconverted(HPGL2_Driver& d, Row_Kind kind, const HT_DCI_Point& first
     if (!rows || height <= 0 || row_bytes <= 0) return;
     d.move_pen_up(first.x, first.y);
     d.begin_raster(width, height, d.destination_width(width), d.destination_height(height), d.m_resolution[0]);
-    if (kind == Row_Kind::index) {
-        const HT_Palette* palette =
-            d.current_renderer_options().color_system() == 0 ? d.current_renderer_options().palette() : d.m_palette;
-        d.set_raster_palette_entry(255, 255, 255, 0);
-        for (int i = 1; i < HT_Palette::size; ++i) {
-            const HT_Palette::Entry* e = palette ? &palette->entry(i) : nullptr;
-            const HT_RGB32 c = e && e->use_count > 0 ? e->color : HT_RGB32::rgb(0, 0, 0);
-            d.set_raster_palette_entry(c.r, c.g, c.b, i);
-        }
-    }
+    if (kind == Row_Kind::index) d.load_raster_colors(d.image_source_palette());
     if (!d.allocate_row_buffers(static_cast<std::size_t>(row_bytes))) return d.end_raster();
     const std::int32_t pixels = row_pixels(kind, width, row_bytes);
     std::uint8_t* buffer = d.m_raster.row_buffer.data();

@@ -20,11 +20,11 @@ constexpr Rgb black_rgb{0, 0, 0};
 
 Rgb image_color(const HT_Shared_Image& image) { return {image.image_color[0], image.image_color[1], image.image_color[2]}; }
 
-// Columns of the source rectangle and how many of them the step keeps.
+// Columns of the source rectangle.
 std::int32_t source_columns(const HT_Shared_Image& image) { return image.source_x1 - image.source_x0 + 1; }
 
-// A row buffer of `pixels` rounded past the next multiple of 4, never less than the widest
-// row the band can bring.
+// Pixels of the image's row buffer: the width rounded past the next multiple of 4, never less
+// than the widest row a band can bring.
 std::size_t row_buffer_pixels(const HT_Shared_Image& image) {
     const std::int32_t widest = image.width > source_columns(image) ? image.width : source_columns(image);
     return widest < 0 ? 4 : static_cast<std::size_t>(widest - widest % 4 + 4);
@@ -37,16 +37,6 @@ void begin_image_raster(HPGL2_Driver& d, const Image_Job& job) {
     d.move_pen_up(job.second.x, job.second.y);
     d.begin_raster(static_cast<std::int32_t>(std::ceil(image.width / s)), static_cast<std::int32_t>(std::ceil(image.height / s)),
                    d.destination_width(image.width), d.destination_height(image.height), d.m_resolution[0]);
-}
-
-// The raster colour table from a palette: entry 0 white, entries not in use black.
-void load_raster_colors(HPGL2_Driver& d, const HT_Palette& palette) {
-    d.set_raster_palette_entry(255, 255, 255, 0);
-    for (int i = 1; i < HT_Palette::size; ++i) {
-        const HT_Palette::Entry& e = palette.entry(i);
-        const HT_RGB32 c = e.use_count > 0 ? e.color : black;
-        d.set_raster_palette_entry(c.r, c.g, c.b, i);
-    }
 }
 
 bool two_color_data(const HT_Image_Request& r) {
@@ -124,7 +114,7 @@ public:
                 else m_palette.clear_entry(i);
             }
         m_palette.set_entry(0, white);
-        load_raster_colors(m_d, m_palette);
+        m_d.load_raster_colors(&m_palette);
         begin_image_raster(m_d, m_job);
         m_job.request.deliver_palette = false;
     }
@@ -178,35 +168,29 @@ private:
 void convert_two_color_image(HPGL2_Driver& d, Image_Job& job) {
     const HT_Shared_Image& image = job.image;
     const bool four_colors = image.kind != 0 || (job.clipped() && !image.transparent);
-    const HT_RGB32 ink_color =
-        image.kind == 1 && image.two_color_marker == 2
-            ? HT_RGB32::rgb(static_cast<std::uint8_t>(image.image_color[0]), static_cast<std::uint8_t>(image.image_color[1]),
-                            static_cast<std::uint8_t>(image.image_color[2]))
-            : black;
+    const Rgb ink = image.kind == 1 && image.two_color_marker == 2 ? image_color(image) : black_rgb;
     HT_Palette palette;
     if (four_colors)
         for (int i = 0; i < 4; ++i) {
-            const HT_RGB32 c = i < 2 ? white : ink_color;
-            palette.set_entry(i, c);
-            d.set_raster_palette_entry(c.r, c.g, c.b, i);
+            const Rgb c = i < 2 ? Rgb{255, 255, 255} : ink;
+            palette.set_entry(i, HT_RGB32::rgb(static_cast<std::uint8_t>(c.red), static_cast<std::uint8_t>(c.green),
+                                               static_cast<std::uint8_t>(c.blue)));
+            d.set_raster_palette_entry(c.red, c.green, c.blue, i);
         }
     job.rows = d.prepare_image_request(job, four_colors ? &palette : nullptr);
     begin_image_raster(d, job);
     if (!d.allocate_row_buffers(row_buffer_pixels(image))) return d.end_raster();
-    Two_Color_Rows rows(d, job, four_colors, {ink_color.r, ink_color.g, ink_color.b});
+    Two_Color_Rows rows(d, job, four_colors, ink);
     d.run_image_bands(job, HT_Image_Band_Budget, rows);
 }
 
 void convert_indexed_image(HPGL2_Driver& d, Image_Job& job) {
     HT_Palette palette;
     if (!d.m_raster.image_palette) {
-        const HT_Palette* source = d.current_renderer_options().color_system() == 0
-                                       ? d.current_renderer_options().palette()
-                                       : d.m_palette;
-        if (source) palette.install(*source);
+        if (const HT_Palette* source = d.image_source_palette()) palette.install(*source);
         palette.set_entry(0, white);
         begin_image_raster(d, job);
-        load_raster_colors(d, palette);
+        d.load_raster_colors(&palette);
     }
     job.rows = d.prepare_image_request(job, &palette);
     const std::size_t per_pixel = d.m_raster.expand_to_rgb ? 3 : 1;

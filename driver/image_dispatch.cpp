@@ -18,9 +18,7 @@ void HPGL2_Driver::image_dispatch(const HT_Rendition& rendition, const HT_DCI_Po
     m_raster.merge = image.transparent || clipped;
 
     Image_Job job{rendition, image, first, second, {}, 0, {}};
-    const bool special =
-        (image.kind == 1 || image.kind == 2) && image.two_color_marker == 2 && image.transparent;
-    const bool two_color = image.kind == 0 || special;
+    const bool two_color = image.kind == 0 || two_color_kind(image);
     const int system = current_renderer_options().color_system();
     if (system == 1) {
         if (two_color) convert_two_color_image(*this, job);

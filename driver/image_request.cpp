@@ -69,7 +69,7 @@ std::int32_t HPGL2_Driver::prepare_image_request(Image_Job& job, const HT_Palett
             r.conversion = HT_IMAGE_INDEXED;
             r.transparent_index = -1;
             r.palette = palette;
-            if (image.two_color_marker == 2 && image.transparent) {
+            if (marked_two_color(image)) {
                 r.depth = HT_IMAGE_DEPTH_TWO_INDEX;
                 r.a.index = 1;
                 r.b.index = 2;

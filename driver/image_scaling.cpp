@@ -1,6 +1,7 @@
 // The downsampling step and conversion mode of a shared image, by its quality value, the raster
 // detail and the colour system.
 #include "driver/hpgl2_driver.h"
+#include "driver/image_job.h"
 
 namespace {
 
@@ -32,8 +33,6 @@ constexpr Choice other_systems[5][3] = {
     {{false, false}, {true, true}, {true, true}},
 };
 
-bool two_color_transparent(const HT_Shared_Image& image) { return image.two_color_marker == 2 && image.transparent; }
-
 }  // namespace
 
 void HPGL2_Driver::choose_image_scaling(int quality, const HT_Shared_Image& image) {
@@ -47,8 +46,7 @@ void HPGL2_Driver::choose_image_scaling(int quality, const HT_Shared_Image& imag
     const std::int32_t kind = image.kind;
     if (quality == 6) {
         m_raster.image_palette = true;
-        const bool special = (kind == 1 || kind == 2) && two_color_transparent(image);
-        m_raster.mode = kind == 0 ? 0 : system == 0 ? 1 : system == 2 ? 0 : special ? 1 : 3;
+        m_raster.mode = kind == 0 ? 0 : system == 0 ? 1 : system == 2 ? 0 : two_color_kind(image) ? 1 : 3;
         return;
     }
     if (kind == 0 || system == 2) {
@@ -60,7 +58,7 @@ void HPGL2_Driver::choose_image_scaling(int quality, const HT_Shared_Image& imag
     // The lowest detail at qualities 4 and 5 outside colour system 0 takes true colour, unless
     // the image is a transparent two-colour one.
     if (system != 0 && quality >= 4 && band == 0) {
-        m_raster.mode = two_color_transparent(image) ? 1 : 3;
+        m_raster.mode = marked_two_color(image) ? 1 : 3;
         m_raster.image_palette = false;
         return;
     }

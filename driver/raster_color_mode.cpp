@@ -34,6 +34,19 @@ void HPGL2_Driver::set_raster_palette_entry(int red, int green, int blue, int in
     m_raster.colors[static_cast<std::size_t>(index)] = {red, green, blue};
 }
 
+void HPGL2_Driver::load_raster_colors(const HT_Palette* palette) {
+    set_raster_palette_entry(255, 255, 255, 0);
+    for (int i = 1; i < HT_Palette::size; ++i) {
+        const HT_Palette::Entry* e = palette ? &palette->entry(i) : nullptr;
+        const HT_RGB32 c = e && e->use_count > 0 ? e->color : HT_RGB32::rgb(0, 0, 0);
+        set_raster_palette_entry(c.r, c.g, c.b, i);
+    }
+}
+
+const HT_Palette* HPGL2_Driver::image_source_palette() const {
+    return current_renderer_options().color_system() == 0 ? current_renderer_options().palette() : m_palette;
+}
+
 void write_configure_image_data(Command_Sink& sink, bool color_raster) {
     // Short form: RGB space; direct by pixel with 8 bits a primary, or indexed by pixel.
     static constexpr std::uint8_t color[6] = {0, 3, 8, 8, 8, 8};

@@ -14,12 +14,6 @@ namespace {
 // The transfer forms: "V" for a plane with more to come in the row, "W" for the row's last.
 enum class Transfer { plane, row };
 
-bool row_is_white(std::uint8_t* const* components, std::size_t n) {
-    for (std::size_t k = 0; k < n; ++k)
-        if ((components[0][k] & components[1][k] & components[2][k]) != 255) return false;
-    return true;
-}
-
 }  // namespace
 
 void HPGL2_Driver::begin_raster(std::int32_t width, std::int32_t height, std::int32_t destination_width,
@@ -48,30 +42,45 @@ void HPGL2_Driver::begin_raster(std::int32_t width, std::int32_t height, std::in
 
 namespace {
 
-// The row's pixels into the component rows; answers the pixel count.
-std::size_t unpack_row(std::int32_t count, const std::uint8_t* data, int type, const int (&fg)[3],
-                       const std::array<Raster_Color, 256>& colors, std::uint8_t* const* c) {
+// The row's pixels into the component rows, and whether every one is white (255, 255, 255).
+struct Unpacked {
+    std::size_t pixels;
+    bool blank;
+};
+Unpacked unpack_row(std::int32_t count, const std::uint8_t* data, int type, const int (&fg)[3],
+                    const std::array<Raster_Color, 256>& colors, std::uint8_t* const* c) {
     const std::size_t n = count > 0 ? static_cast<std::size_t>(count) : 0;
+    std::uint8_t* __restrict c0 = c[0];
+    std::uint8_t* __restrict c1 = c[1];
+    std::uint8_t* __restrict c2 = c[2];
+    unsigned all = 255;
     switch (type) {
-        case 1:
+        case 1: {
+            const auto r = static_cast<std::uint8_t>(fg[0]), g = static_cast<std::uint8_t>(fg[1]),
+                       b = static_cast<std::uint8_t>(fg[2]);
             for (std::size_t k = 0; k < 8 * n; ++k) {
                 const bool set = (data[k >> 3] & (0x80u >> (k & 7))) != 0;
-                for (int j = 0; j < 3; ++j) c[j][k] = static_cast<std::uint8_t>(set ? fg[j] : 255);
+                c0[k] = set ? r : 255, c1[k] = set ? g : 255, c2[k] = set ? b : 255;
+                all &= unsigned(c0[k] & c1[k] & c2[k]);
             }
-            return 8 * n;
+            return {8 * n, all == 255};
+        }
         case 8:
             for (std::size_t k = 0; k < n; ++k) {
                 const Raster_Color& e = colors[data[k]];
-                const bool white = data[k] == 0;
-                c[0][k] = static_cast<std::uint8_t>(white ? 255 : e.red);
-                c[1][k] = static_cast<std::uint8_t>(white ? 255 : e.green);
-                c[2][k] = static_cast<std::uint8_t>(white ? 255 : e.blue);
+                const bool white = data[k] == 0;  // index 0 is white whatever the table holds
+                c0[k] = static_cast<std::uint8_t>(white ? 255 : e.red);
+                c1[k] = static_cast<std::uint8_t>(white ? 255 : e.green);
+                c2[k] = static_cast<std::uint8_t>(white ? 255 : e.blue);
+                all &= unsigned(c0[k] & c1[k] & c2[k]);
             }
-            return n;
+            return {n, all == 255};
         default:
-            for (std::size_t k = 0; k < n; ++k)
-                for (int j = 0; j < 3; ++j) c[j][k] = data[3 * k + static_cast<std::size_t>(j)];
-            return n;
+            for (std::size_t k = 0; k < n; ++k) {
+                c0[k] = data[3 * k], c1[k] = data[3 * k + 1], c2[k] = data[3 * k + 2];
+                all &= unsigned(c0[k] & c1[k] & c2[k]);
+            }
+            return {n, all == 255};
     }
 }
 
@@ -93,8 +102,7 @@ void HPGL2_Driver::send_raster_row(std::int32_t count, const std::uint8_t* data,
 
     Raster_Rows& rows = m_raster.rows;
     const int fg[3] = {red, green, blue};
-    const std::size_t n = unpack_row(count, data, type, fg, m_raster.colors, rows.components());
-    const bool blank = row_is_white(rows.components(), n);
+    const auto [n, blank] = unpack_row(count, data, type, fg, m_raster.colors, rows.components());
 
     auto send = [&](const std::uint8_t* bytes, std::size_t length, Transfer form) {
         const std::size_t packed = pack_bits(length, bytes);
@@ -136,11 +144,12 @@ void HPGL2_Driver::send_raster_row(std::int32_t count, const std::uint8_t* data,
         return;
     }
     flush_blank_rows();
-    std::uint8_t* contone = rows.contone();
+    std::uint8_t* __restrict contone = rows.contone();
     if (m_color_raster) {
-        std::uint8_t* const* c = rows.components();
-        for (std::size_t k = 0; k < n; ++k)
-            for (std::size_t j = 0; j < 3; ++j) contone[3 * k + j] = c[j][k];
+        const std::uint8_t* __restrict c0 = rows.components()[0];
+        const std::uint8_t* __restrict c1 = rows.components()[1];
+        const std::uint8_t* __restrict c2 = rows.components()[2];
+        for (std::size_t k = 0; k < n; ++k) contone[3 * k] = c0[k], contone[3 * k + 1] = c1[k], contone[3 * k + 2] = c2[k];
         send(contone, 3 * n, Transfer::row);
     } else {
         row_to_gray(n);

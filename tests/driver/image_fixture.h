@@ -31,6 +31,7 @@ inline HT_Smart_Pointer<HT_Shared_Image> picture(std::int32_t width, std::int32_
 struct Recording_Service {
     struct Rows {
         std::int32_t top, bottom;
+        double scale_x, scale_y;  // of the request's transform
     };
     std::vector<Rows> bands;
     int fail_at = 0;
@@ -45,7 +46,7 @@ struct Recording_Service {
     }
     static const HT_Image_Band* fetch(const HT_Shared_Image& image, const HT_Image_Request& r, void* data) {
         auto& self = *static_cast<Recording_Service*>(data);
-        self.bands.push_back({r.source.top, r.source.bottom});
+        self.bands.push_back({r.source.top, r.source.bottom, r.transform[0][0], r.transform[1][1]});
         if (static_cast<int>(self.bands.size()) == self.fail_at) return self.missing ? nullptr : &self.failure;
         return HT_Convert_Image_Band(image, r, nullptr);
     }

@@ -96,6 +96,25 @@ TEST_F(Shared_Images, AClipContourForcesStepOneAndTheMerge) {
     EXPECT_EQ((Bytes{255, 255, 255}), Bytes(row.begin() + 3 * 550, row.begin() + 3 * 551));
 }
 
+TEST_F(Shared_Images, AScaleJustUnderTheStepIsNudgedOverItExceptForBitonalImages) {
+    for (bool bitonal : {false, true}) {
+        renew();
+        configure(contone_color, 1, 20, 0x40);  // step 11
+        start();
+        auto image = picture(1100, 550, gradient);
+        image->bitonal = bitonal;
+        image->transform[0][0] = -10.9999999;  // 1100 / 10.9999999 x 11 rounds to 1100
+        image->transform[1][1] = 2;            // 550 / 2 x 11 does not round to 550
+        Recording_Service service;
+        service.attach(*image);
+        draw(*image);
+        ASSERT_FALSE(service.bands.empty());
+        EXPECT_EQ(bitonal ? -10.9999999 : -(11 + 1e-12), service.bands[0].scale_x) << bitonal;
+        EXPECT_EQ(2, service.bands[0].scale_y) << bitonal;
+        EXPECT_EQ(-10.9999999, image->transform[0][0]);  // the image keeps its own
+    }
+}
+
 TEST_F(Shared_Images, TransparentTrueColourKeepsWhiteAndLeavesTransparentPixelsToThePage) {
     const HT_RGB32 pixels[] = {HT_RGB32::rgb(255, 255, 255), HT_RGB32::rgb(0, 0, 0, 0), HT_RGB32::rgb(200, 0, 0),
                                HT_RGB32::rgb(255, 255, 254)};

@@ -152,6 +152,7 @@ TEST(Image_Service, ThePictureIsFittedToTheGridThenMovedByTheTransform) {
         {"mirrored", {{-1, 0, 4}, {0, 1, 0}, {0, 0, 1}}, {11, 11, 1, 1}},
         {"moved right by half", {{1, 0, 2}, {0, 1, 0}, {0, 0, 1}}, {0, 0, 1, 1}},
         {"shrunk", {{0.5, 0, 0}, {0, 0.5, 0}, {0, 0, 1}}, {1, 11, 0, 0}},
+        {"turned a quarter", {{0, -1, 4}, {1, 0, 0}, {0, 0, 1}}, {2, 2, 1, 1}},
     };
     for (const auto& c : cases) {
         HT_Image_Request r = request_of(*image, HT_IMAGE_DEPTH_COLOR);

@@ -161,6 +161,10 @@ public:
     virtual void end_raster();
     virtual std::size_t pack_bits(std::size_t length, const std::uint8_t* data);  // into the compressor output
     virtual void set_raster_palette_entry(int red, int green, int blue, int index);
+    // The raster colour table from a palette: entry 0 white, entries not in use black.
+    void load_raster_colors(const HT_Palette* palette);
+    // The palette indexed images refer to: the renderer's in colour system 0, else the driver's.
+    const HT_Palette* image_source_palette() const;
     virtual void build_dither_table();
     virtual void dither_row_to_planes(std::int32_t row, std::size_t pixels, bool color);
     virtual void row_to_gray(std::size_t pixels);

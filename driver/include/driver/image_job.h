@@ -8,6 +8,13 @@
 #include "host/image.h"
 #include "host/rendition.h"
 
+// A transparent image marked as two-colour.
+inline bool marked_two_color(const HT_Shared_Image& image) { return image.two_color_marker == 2 && image.transparent; }
+// Such an image of kind 1 or 2, which is drawn as two-colour.
+inline bool two_color_kind(const HT_Shared_Image& image) {
+    return (image.kind == 1 || image.kind == 2) && marked_two_color(image);
+}
+
 // The rendition's clip contour as the request carries it; lives for the image.
 struct Image_Clip_Points {
     std::vector<HT_DCI_Point> points;

@@ -223,7 +223,11 @@ void Dialog_Widget::apply_control(afx::Control_Window& control, afx::Aspect aspe
 void Dialog_Widget::apply_focus() {
     afx::Control_Window* focus = m_window.focus();
     QWidget* widget = focus ? widget_of(*focus) : nullptr;
-    if (widget && QApplication::focusWidget() != widget) widget->setFocus(Qt::OtherFocusReason);
+    if (!widget || QApplication::focusWidget() == widget) return;
+    widget->setFocus(Qt::OtherFocusReason);
+    // After a message box the dialog may not be active again yet; the focus is only real in an
+    // active window.
+    if (isVisible() && !isActiveWindow()) activateWindow();
 }
 
 void Dialog_Widget::sync() {
@@ -263,6 +267,14 @@ bool Dialog_Widget::handle_key(QKeyEvent& key, afx::Control_Window* from) {
         case Qt::Key_Enter: deliver([](afx::Dialog_Input& in) { in.enter(); }); return true;
         case Qt::Key_Escape: deliver([](afx::Dialog_Input& in) { in.escape(); }); return true;
         case Qt::Key_F1: deliver([](afx::Dialog_Input& in) { in.context_help(); }); return true;
+        // The framework moves the focus itself, so that the edit that loses it is told even when
+        // the window system does not report the move.
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: {
+            bool backwards = key.key() == Qt::Key_Backtab || (key.modifiers() & Qt::ShiftModifier);
+            deliver([&](afx::Dialog_Input& in) { in.tab(backwards); });
+            return true;
+        }
         case Qt::Key_Up:
         case Qt::Key_Down:
             // The arrow keys in an up-down's buddy step the up-down.

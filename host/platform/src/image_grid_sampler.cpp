@@ -20,12 +20,3 @@ Image_Grid_Sampler::Image_Grid_Sampler(const HT_Shared_Image& image, const doubl
         for (int c = 0; c < 3; ++c) m_map[r][c] = inv[r][c] * fit[r];
     m_valid = true;
 }
-
-const HT_RGB32* Image_Grid_Sampler::pixel(std::int32_t column, std::int32_t row) const {
-    const double gx = column + 0.5, gy = row + 0.5;
-    const double px = std::floor(m_map[0][0] * gx + m_map[0][1] * gy + m_map[0][2]);
-    const double py = std::floor(m_map[1][0] * gx + m_map[1][1] * gy + m_map[1][2]);
-    if (!(px >= 0 && px < m_image.pixel_width && py >= 0 && py < m_image.pixel_height)) return nullptr;
-    return &m_image.pixels[static_cast<std::size_t>(py) * static_cast<std::size_t>(m_image.pixel_width) +
-                           static_cast<std::size_t>(px)];
-}

@@ -1,7 +1,6 @@
 #include "image_pixel_forms.h"
 
-HT_RGB32 over_paper(HT_RGB32 pixel, HT_RGB32 paper) {
-    if (pixel.a == 255) return HT_RGB32::rgb(pixel.r, pixel.g, pixel.b);
+HT_RGB32 blend(HT_RGB32 pixel, HT_RGB32 paper) {
     auto mix = [&](int c, int p) { return static_cast<std::uint8_t>((c * pixel.a + p * (255 - pixel.a) + 127) / 255); };
     return HT_RGB32::rgb(mix(pixel.r, paper.r), mix(pixel.g, paper.g), mix(pixel.b, paper.b));
 }

@@ -8,7 +8,10 @@
 #include "palette_lookup.h"
 
 // The pixel laid over paper by its alpha.
-HT_RGB32 over_paper(HT_RGB32 pixel, HT_RGB32 paper);
+HT_RGB32 blend(HT_RGB32 pixel, HT_RGB32 paper);
+inline HT_RGB32 over_paper(HT_RGB32 pixel, HT_RGB32 paper) {
+    return pixel.a == 255 ? HT_RGB32::rgb(pixel.r, pixel.g, pixel.b) : blend(pixel, paper);
+}
 // Ink of a two-colour conversion: darker than middle gray when laid over white.
 bool is_ink(HT_RGB32 pixel);
 

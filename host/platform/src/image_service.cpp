@@ -2,7 +2,7 @@
 // picture into the pixel format a driver asks for.
 #include <cstring>
 #include <new>
-#include <optional>
+#include <vector>
 
 #include "host/color_cube.h"
 #include "host/gray_ramp.h"
@@ -47,21 +47,57 @@ void choose_palette(HT_Palette& palette) {
     palette.install(ramp);
 }
 
+// The picture pixel of every taken column, for a row: through a table of columns when the
+// transform keeps rows and columns apart, else pixel by pixel.
+class Row_Pixels {
+public:
+    Row_Pixels(const HT_Shared_Image& image, const HT_Image_Request& r, const Image_Grid_Sampler& sampler,
+               const HT_Image_Band& band)
+        : m_image(image), m_request(r), m_sampler(sampler), m_step(band.step) {
+        if (!sampler.axis_aligned()) return;
+        m_columns.resize(static_cast<std::size_t>(band.row_pixels));
+        for (std::int32_t x = 0; x < band.row_pixels; ++x)
+            m_columns[static_cast<std::size_t>(x)] = sampler.picture_column(r.source.x0 + x * band.step);
+    }
+    void start(std::int32_t row) {
+        m_row = row;
+        if (m_columns.empty()) return;
+        const std::int32_t y = m_sampler.picture_row(row);
+        m_line = y < 0 ? nullptr : m_image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_image.pixel_width);
+    }
+    const HT_RGB32* pixel(std::int32_t x) const {
+        if (m_columns.empty()) return m_sampler.pixel(m_request.source.x0 + x * m_step, m_row);
+        const std::int32_t column = m_columns[static_cast<std::size_t>(x)];
+        return m_line && column >= 0 ? m_line + column : nullptr;
+    }
+
+private:
+    const HT_Shared_Image& m_image;
+    const HT_Image_Request& m_request;
+    const Image_Grid_Sampler& m_sampler;
+    std::int32_t m_step;
+    std::vector<std::int32_t> m_columns;
+    std::int32_t m_row = 0;
+    const HT_RGB32* m_line = nullptr;
+};
+
 // Converts every taken row of the band through the writer the row's data makes.
 template <class Make_Writer>
 void convert_rows(const HT_Shared_Image& image, const HT_Image_Request& request, Service_Band& band,
                   const Image_Grid_Sampler& sampler, Make_Writer make_writer) {
     Image_Clip_Row clip(request.clip);
+    Row_Pixels pixels(image, request, sampler, band);
+    const bool clipped = clip.active(), transparent = image.transparent;
     auto* data = static_cast<std::uint8_t*>(band.storage);
     for (std::int32_t i = band.first_row; i < band.count; i += band.step, data += band.row_bytes) {
         const std::int32_t row = request.source.top + i;
-        if (clip.active()) clip.start(request.origin.y - row);
+        if (clipped) clip.start(request.origin.y - row);
+        pixels.start(row);
         auto writer = make_writer(data);
         for (std::int32_t x = 0; x < band.row_pixels; ++x) {
-            const std::int32_t column = request.source.x0 + x * band.step;
             const HT_RGB32* pixel =
-                clip.active() && !clip.inside(request.origin.x + column) ? nullptr : sampler.pixel(column, row);
-            if (pixel && image.transparent && pixel->a == 0) pixel = nullptr;
+                clipped && !clip.inside(request.origin.x + request.source.x0 + x * band.step) ? nullptr : pixels.pixel(x);
+            if (pixel && transparent && pixel->a == 0) pixel = nullptr;
             writer.put(x, pixel);
         }
     }
