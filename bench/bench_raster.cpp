@@ -63,15 +63,18 @@ void BM_RasterRow(benchmark::State& state) {
     std::vector<std::vector<std::uint8_t>> rows(16, std::vector<std::uint8_t>(3 * static_cast<std::size_t>(width)));
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (std::int32_t x = 0; x < width; ++x)
-            for (int c = 0; c < 3; ++c) rows[r][3 * static_cast<std::size_t>(x) + static_cast<std::size_t>(c)] = photo(x, static_cast<std::int64_t>(r), c, random);
+            for (int c = 0; c < 3; ++c)
+                rows[r][3 * static_cast<std::size_t>(x) + static_cast<std::size_t>(c)] =
+                    photo(x, static_cast<std::int64_t>(r), c, random);
     Bench_Driver b(mode);
     b.driver.begin_raster(width, 1 << 30, 1000, 1000, 600);
     const std::int64_t blocks = HT_Allocation_Faults::live_blocks();
     std::size_t i = 0;
     for (auto _ : state) b.driver.send_raster_row(width, rows[i++ % rows.size()].data(), 24, 0, 0, 0);
-    state.counters["host_blocks_per_row"] =
-        benchmark::Counter(static_cast<double>(HT_Allocation_Faults::live_blocks() - blocks) / static_cast<double>(state.iterations()));
-    state.counters["pixels_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()) * width, benchmark::Counter::kIsRate);
+    state.counters["host_blocks_per_row"] = benchmark::Counter(
+        static_cast<double>(HT_Allocation_Faults::live_blocks() - blocks) / static_cast<double>(state.iterations()));
+    state.counters["pixels_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * width, benchmark::Counter::kIsRate);
     state.SetLabel(mode.contone ? "contone colour" : mode.color ? "dithered colour" : "dithered monochrome");
 }
 BENCHMARK(BM_RasterRow)->ArgsProduct({{0, 1, 2}, {2000, 20000}});
@@ -88,7 +91,8 @@ HT_Smart_Pointer<HT_Shared_Image> photo_image(std::int32_t picture_width, std::i
     image->pixels.resize(static_cast<std::size_t>(picture_width) * static_cast<std::size_t>(picture_height));
     for (std::int32_t y = 0; y < picture_height; ++y)
         for (std::int32_t x = 0; x < picture_width; ++x)
-            image->pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture_width) + static_cast<std::size_t>(x)] =
+            image->pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture_width) +
+                          static_cast<std::size_t>(x)] =
                 HT_RGB32::rgb(photo(x, y, 0, random), photo(x, y, 1, random), photo(x, y, 2, random));
     return image;
 }
@@ -99,7 +103,8 @@ void run_image_job(benchmark::State& state, Mode mode, const HT_Shared_Image& im
     HT_Rendition rendition(&b.driver);
     const double pixels = static_cast<double>(image.width) * image.height;
     for (auto _ : state) b.driver.draw<HT_ACTION_DCI_IMAGE>(rendition, HT_DCI_Point{0, image.height, 0}, image);
-    state.counters["pixels_per_second"] = benchmark::Counter(pixels * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["pixels_per_second"] =
+        benchmark::Counter(pixels * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["job_MB"] = static_cast<double>(b.io->bytes) / 1e6 / static_cast<double>(state.iterations());
     state.SetLabel(mode.contone ? "contone colour" : mode.color ? "dithered colour" : "dithered monochrome");
 }

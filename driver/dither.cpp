@@ -7,6 +7,7 @@
 namespace dither {
 
 // Built from an 8 x 8 pattern: each value one more to the right half, two more to the lower.
+// clang-format off
 const std::int32_t threshold[16][16] = {
     {  1, 209,  33, 241,  73, 153, 105, 185,   2, 210,  34, 242,  74, 154, 106, 186},
     {145,  65, 177,  97, 217,   9, 249,  41, 146,  66, 178,  98, 218,  10, 250,  42},
@@ -44,6 +45,7 @@ const std::uint8_t tone[256] = {
     243, 244, 244, 245, 245, 245, 246, 246, 246, 247, 247, 248, 248, 248, 249, 249,
     249, 250, 250, 251, 251, 251, 252, 252, 252, 253, 253, 253, 254, 254, 254, 255,
 };
+// clang-format on
 
 void build_table(Table& table) {
     for (auto& row : table) {

@@ -11,8 +11,10 @@ void HPGL2_Driver::draw_shared_image(const HT_Rendition& rendition, const HT_DCI
                                      const HT_Shared_Image& image) {
     const HT_DCI_Point first = plot_point(*this, position);
     const HT_DCI_Point second{first.x - image.width + 1, position.y - image.height + 1, position.z};
-    if (image.format_code == 8) image_dispatch(rendition, first, second, image);
-    else HD_Standard_Draw_DCI_Image(*this, rendition, position, image);
+    if (image.format_code == 8)
+        image_dispatch(rendition, first, second, image);
+    else
+        HD_Standard_Draw_DCI_Image(*this, rendition, position, image);
     // The raster leaves the pen and its colour unknown to vector output.
     m_attributes.rendition_pen = -1;
     m_attributes.pen1_color = HT_RGB32{0, 0, 0, 0};
@@ -24,7 +26,9 @@ enum class Row_Kind { index, rgb, bitonal };
 
 // The pixels of a row as the action states them, never more than the row holds.
 std::int32_t row_pixels(Row_Kind kind, std::int32_t width, int row_bytes) {
-    const std::int64_t held = kind == Row_Kind::rgb ? row_bytes / 4 : kind == Row_Kind::bitonal ? 8LL * row_bytes : row_bytes;
+    const std::int64_t held = kind == Row_Kind::rgb       ? row_bytes / 4
+                              : kind == Row_Kind::bitonal ? 8LL * row_bytes
+                                                          : row_bytes;
     return static_cast<std::int32_t>(width < held ? width : held);
 }
 
@@ -47,7 +51,8 @@ void mirror_row(Row_Kind kind, const std::uint8_t* from, std::int32_t pixels, st
             std::memset(to, 0, (n + 7) / 8);
             for (std::size_t k = 0; k < n; ++k) {
                 const std::size_t j = n - 1 - k;
-                if (from[j >> 3] & (0x80u >> (j & 7))) to[k >> 3] = static_cast<std::uint8_t>(to[k >> 3] | 0x80u >> (k & 7));
+                if (from[j >> 3] & (0x80u >> (j & 7)))
+                    to[k >> 3] = static_cast<std::uint8_t>(to[k >> 3] | 0x80u >> (k & 7));
             }
             break;
     }
@@ -56,7 +61,7 @@ void mirror_row(Row_Kind kind, const std::uint8_t* from, std::int32_t pixels, st
 // The raster of pre-converted rows: begun at the first corner as given, rows from the last to
 // the first, each mirrored; cancellation asked after each row.
 void send_preconverted(HPGL2_Driver& d, Row_Kind kind, const HT_DCI_Point& first, const HT_DCI_Point& second,
-                              int row_bytes, const void* rows) {
+                       int row_bytes, const void* rows) {
     const std::int32_t width = std::abs(first.x - second.x) + 1, height = first.y - second.y + 1;
     if (!rows || height <= 0 || row_bytes <= 0) return;
     d.move_pen_up(first.x, first.y);

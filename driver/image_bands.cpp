@@ -14,8 +14,10 @@ constexpr std::int32_t transparent_band_rows = 32000;
 class Band_Plan {
 public:
     Band_Plan(std::int32_t rows, std::int32_t size, bool from_end) : m_rows(rows), m_size(size) {
-        if (from_end && rows % size != 0) m_next = rows % size;
-        else m_next = size < rows ? size : rows;
+        if (from_end && rows % size != 0)
+            m_next = rows % size;
+        else
+            m_next = size < rows ? size : rows;
     }
     bool done() const { return m_top >= m_rows; }
     std::int32_t top() const { return m_top; }

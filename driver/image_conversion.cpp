@@ -18,7 +18,10 @@ struct Rgb {
 };
 constexpr Rgb black_rgb{0, 0, 0};
 
-Rgb image_color(const HT_Shared_Image& image) { return {image.image_color[0], image.image_color[1], image.image_color[2]}; }
+Rgb image_color(const HT_Shared_Image& image) {
+    const HT_RGB32 c = image_color_of(image);
+    return {c.r, c.g, c.b};
+}
 
 // Columns of the source rectangle.
 std::int32_t source_columns(const HT_Shared_Image& image) { return image.source_x1 - image.source_x0 + 1; }
@@ -35,8 +38,9 @@ void begin_image_raster(HPGL2_Driver& d, const Image_Job& job) {
     const double s = d.m_raster.step;
     const HT_Shared_Image& image = job.image;
     d.move_pen_up(job.second.x, job.second.y);
-    d.begin_raster(static_cast<std::int32_t>(std::ceil(image.width / s)), static_cast<std::int32_t>(std::ceil(image.height / s)),
-                   d.destination_width(image.width), d.destination_height(image.height), d.m_resolution[0]);
+    d.begin_raster(static_cast<std::int32_t>(std::ceil(image.width / s)),
+                   static_cast<std::int32_t>(std::ceil(image.height / s)), d.destination_width(image.width),
+                   d.destination_height(image.height), d.m_resolution[0]);
 }
 
 bool two_color_data(const HT_Image_Request& r) {
@@ -53,7 +57,8 @@ public:
         if (!data || m_request.depth != HT_IMAGE_DEPTH_BITS) {
             std::memset(buffer, 0, bytes);
             for (std::int32_t k = 0; data && k < pixels; ++k)
-                if (data[k] == m_request.b.index) buffer[k >> 3] = static_cast<std::uint8_t>(buffer[k >> 3] | 0x80u >> (k & 7));
+                if (data[k] == m_request.b.index)
+                    buffer[k >> 3] = static_cast<std::uint8_t>(buffer[k >> 3] | 0x80u >> (k & 7));
             data = buffer;
         }
         m_d.send_raster_row(static_cast<std::int32_t>(bytes), data, 1, color.red, color.green, color.blue);
@@ -76,7 +81,11 @@ void send_index_row(HPGL2_Driver& d, const std::uint8_t* data, std::int32_t pixe
 class Two_Color_Rows : public Band_Rows {
 public:
     Two_Color_Rows(HPGL2_Driver& d, const Image_Job& job, bool four_colors, Rgb ink)
-        : m_d(d), m_bits(d, job.request), m_request(job.request), m_plain(!four_colors), m_ink(ink),
+        : m_d(d),
+          m_bits(d, job.request),
+          m_request(job.request),
+          m_plain(!four_colors),
+          m_ink(ink),
           m_foreground(d.m_two_level_raster ? black_rgb : image_color(job.image)) {}
 
     void row(const std::uint8_t* data, std::int32_t pixels) override {
@@ -102,7 +111,10 @@ private:
 class Indexed_Rows : public Band_Rows {
 public:
     Indexed_Rows(HPGL2_Driver& d, Image_Job& job, HT_Palette& palette)
-        : m_d(d), m_job(job), m_palette(palette), m_bits(d, job.request),
+        : m_d(d),
+          m_job(job),
+          m_palette(palette),
+          m_bits(d, job.request),
           m_foreground(d.m_two_level_raster ? black_rgb : image_color(job.image)) {}
 
     void first_band(const HT_Image_Band& band) override {
@@ -110,8 +122,10 @@ public:
         if (band.palette)
             for (int i = 1; i < HT_Palette::size; ++i) {
                 const HT_Palette::Entry& e = band.palette->entry(i);
-                if (e.use_count > 0) m_palette.set_entry(i, e.color);
-                else m_palette.clear_entry(i);
+                if (e.use_count > 0)
+                    m_palette.set_entry(i, e.color);
+                else
+                    m_palette.clear_entry(i);
             }
         m_palette.set_entry(0, white);
         m_d.load_raster_colors(&m_palette);
@@ -175,7 +189,7 @@ void convert_two_color_image(HPGL2_Driver& d, Image_Job& job) {
             const Rgb c = i < 2 ? Rgb{255, 255, 255} : ink;
             palette.set_entry(i, HT_RGB32::rgb(static_cast<std::uint8_t>(c.red), static_cast<std::uint8_t>(c.green),
                                                static_cast<std::uint8_t>(c.blue)));
-            d.set_raster_palette_entry(c.red, c.green, c.blue, i);
+            d.set_raster_palette_entry(c.red, c.green, c.blue, i);  // the same four in the raster table
         }
     job.rows = d.prepare_image_request(job, four_colors ? &palette : nullptr);
     begin_image_raster(d, job);

@@ -3,8 +3,8 @@
 #include "driver/image_converters.h"
 #include "driver/image_job.h"
 
-void HPGL2_Driver::image_dispatch(const HT_Rendition& rendition, const HT_DCI_Point& first,
-                                  const HT_DCI_Point& second, const HT_Shared_Image& image) {
+void HPGL2_Driver::image_dispatch(const HT_Rendition& rendition, const HT_DCI_Point& first, const HT_DCI_Point& second,
+                                  const HT_Shared_Image& image) {
     const int quality = image.bitonal ? m_quality_bitonal : m_quality_color;
     if (quality == 0) return;
     choose_image_scaling(quality, image);
@@ -21,11 +21,16 @@ void HPGL2_Driver::image_dispatch(const HT_Rendition& rendition, const HT_DCI_Po
     const bool two_color = image.kind == 0 || two_color_kind(image);
     const int system = current_renderer_options().color_system();
     if (system == 1) {
-        if (two_color) convert_two_color_image(*this, job);
-        else if (m_raster.mode == 3) convert_true_color_image(*this, job);
-        else convert_indexed_image(*this, job);
+        if (two_color)
+            convert_two_color_image(*this, job);
+        else if (m_raster.mode == 3)
+            convert_true_color_image(*this, job);
+        else
+            convert_indexed_image(*this, job);
     } else {
-        if (system == 2 && two_color) convert_two_color_image(*this, job);
-        else convert_indexed_image(*this, job);
+        if (system == 2 && two_color)
+            convert_two_color_image(*this, job);
+        else
+            convert_indexed_image(*this, job);
     }
 }

@@ -10,11 +10,6 @@ namespace {
 constexpr HT_RGB32 white = HT_RGB32::rgb(255, 255, 255);
 constexpr HT_RGB32 transparent_key = HT_RGB32::rgb(255, 241, 250);
 
-HT_RGB32 image_color_of(const HT_Shared_Image& image) {
-    auto c = [&](int i) { return static_cast<std::uint8_t>(image.image_color[i]); };
-    return HT_RGB32::rgb(c(0), c(1), c(2));
-}
-
 int closest_or(const HT_Palette* palette, HT_RGB32 color, int otherwise) {
     const int index = palette ? palette->closest_match(color, false) : -1;
     return index < 0 ? otherwise : index;
@@ -87,8 +82,10 @@ std::int32_t HPGL2_Driver::prepare_image_request(Image_Job& job, const HT_Palett
     }
     r.step = m_raster.step;
     std::memcpy(r.transform, image.transform, sizeof r.transform);
-    if (const HT_Contour_Set_Data* contours = job.rendition.clip_contour()) take_clip(*contours, job.clip, r.clip);
-    else r.clip = {};
+    if (const HT_Contour_Set_Data* contours = job.rendition.clip_contour())
+        take_clip(*contours, job.clip, r.clip);
+    else
+        r.clip = {};
     // The device point of grid pixel (0, 0): P1 is the top-left pixel in plot coordinates.
     r.origin = {current_renderer_options().window_extent().x_max - job.first.x, job.first.y, job.first.z};
     return image.source_y1 - image.source_y0 + 1;

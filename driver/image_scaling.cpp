@@ -19,17 +19,13 @@ struct Choice {
 
 // Mode 1 choices by quality 1 to 5 and detail band, in colour system 0 and in the others.
 constexpr Choice system_0[5][3] = {
-    {{false, false}, {false, false}, {false, false}},
-    {{false, false}, {false, false}, {false, false}},
-    {{false, false}, {false, false}, {false, false}},
-    {{true, false}, {true, false}, {false, false}},
+    {{false, false}, {false, false}, {false, false}}, {{false, false}, {false, false}, {false, false}},
+    {{false, false}, {false, false}, {false, false}}, {{true, false}, {true, false}, {false, false}},
     {{true, false}, {true, false}, {false, true}},
 };
 constexpr Choice other_systems[5][3] = {
-    {{false, false}, {false, false}, {false, false}},
-    {{true, false}, {false, false}, {false, false}},
-    {{true, true}, {true, false}, {false, false}},
-    {{false, false}, {true, true}, {true, false}},
+    {{false, false}, {false, false}, {false, false}}, {{true, false}, {false, false}, {false, false}},
+    {{true, true}, {true, false}, {false, false}},    {{false, false}, {true, true}, {true, false}},
     {{false, false}, {true, true}, {true, true}},
 };
 

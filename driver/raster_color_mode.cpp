@@ -67,8 +67,8 @@ void program_raster_palette(Command_Sink& sink, bool contone, bool color_raster)
         return;
     }
     // White, yellow, magenta, red, cyan, green, blue, black.
-    static constexpr const char16_t* entries[8] = {
-        u"%s*v255a255b255c0I", u"%s*v255a255b000c1I", u"%s*v255a000b255c2I", u"%s*v255a000b000c3I",
-        u"%s*v000a255b255c4I", u"%s*v000a255b000c5I", u"%s*v000a000b255c6I", u"%s*v000a000b000c7I"};
+    static constexpr const char16_t* entries[8] = {u"%s*v255a255b255c0I", u"%s*v255a255b000c1I", u"%s*v255a000b255c2I",
+                                                   u"%s*v255a000b000c3I", u"%s*v000a255b255c4I", u"%s*v000a255b000c5I",
+                                                   u"%s*v000a000b255c6I", u"%s*v000a000b000c7I"};
     for (const char16_t* entry : entries) sink.write_format(entry, m::ESC);
 }

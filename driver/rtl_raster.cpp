@@ -24,8 +24,10 @@ void HPGL2_Driver::begin_raster(std::int32_t width, std::int32_t height, std::in
     m_raster.open = true;
     m_raster.pending_blank_rows = 0;
     m_raster.row_number = 0;
-    if (m_raster.merge) write_format(u"%s1,168;", m::MC);
-    else write_format(u"%s0%s0;", m::TR, m::MC);
+    if (m_raster.merge)
+        write_format(u"%s1,168;", m::MC);
+    else
+        write_format(u"%s0%s0;", m::TR, m::MC);
     write_format(u"%s%s", m::ESC, m::PCL_FROM_HPGL2);
     write_format(u"%s*p0P", m::ESC);
     write_format(m_raster.merge ? u"%s*v0N" : u"%s*v1N", m::ESC);
@@ -149,7 +151,8 @@ void HPGL2_Driver::send_raster_row(std::int32_t count, const std::uint8_t* data,
         const std::uint8_t* __restrict c0 = rows.components()[0];
         const std::uint8_t* __restrict c1 = rows.components()[1];
         const std::uint8_t* __restrict c2 = rows.components()[2];
-        for (std::size_t k = 0; k < n; ++k) contone[3 * k] = c0[k], contone[3 * k + 1] = c1[k], contone[3 * k + 2] = c2[k];
+        for (std::size_t k = 0; k < n; ++k)
+            contone[3 * k] = c0[k], contone[3 * k + 1] = c1[k], contone[3 * k + 2] = c2[k];
         send(contone, 3 * n, Transfer::row);
     } else {
         row_to_gray(n);

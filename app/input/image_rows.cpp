@@ -68,8 +68,10 @@ void set_image_pixels(HT_Shared_Image& image, Rgba_Pixels pixels, const Image_Pl
     image.height = placement.height;
     image.source_x0 = 0;
     image.source_y0 = 0;
-    image.source_x1 = pixels.width - 1;
-    image.source_y1 = pixels.height - 1;
+    // The source rectangle counts rows and columns of the destination grid; the host's image
+    // service scales the file's pixels onto it.
+    image.source_x1 = placement.width - 1;
+    image.source_y1 = placement.height - 1;
     image.pixel_width = pixels.width;
     image.pixel_height = pixels.height;
     image.pixels = std::move(pixels.pixels);

@@ -126,8 +126,9 @@ TEST_F(Drawing_Images, SharedImageCarriesThePixelsAndTheGivenAttributes) {
     EXPECT_EQ(3, image.pixel_height);
     EXPECT_EQ(0, image.source_x0);
     EXPECT_EQ(0, image.source_y0);
-    EXPECT_EQ(1, image.source_x1);
-    EXPECT_EQ(2, image.source_y1);
+    // The source rectangle spans the destination grid that the file's pixels are scaled onto.
+    EXPECT_EQ(19, image.source_x1);
+    EXPECT_EQ(29, image.source_y1);
     ASSERT_EQ(6u, image.pixels.size());
     EXPECT_EQ(HT_RGB32::rgb(90, 90, 90, 90), image.pixels[5]);
     EXPECT_TRUE(image.transparent);

@@ -22,8 +22,7 @@ struct Raster_Mode {
     int color_mode = 1;             // the colour system
 };
 
-inline const Raster_Mode dithered_mono{0, 2, 1}, dithered_color{4, 2, 1}, contone_mono{0, 3, 1},
-    contone_color{4, 3, 1};
+inline const Raster_Mode dithered_mono{0, 2, 1}, dithered_color{4, 2, 1}, contone_mono{0, 3, 1}, contone_color{4, 3, 1};
 
 // One raster of a job: the escapes before its start, and its rows, each the decoded bytes of
 // its transfers (planes in order, or the one contone row); a row from a Y offset has none.
@@ -48,8 +47,10 @@ inline Read_Raster read_raster(const std::string& job, std::size_t which = 0) {
     for (const decoder::Piece& p : pieces) {
         if (!inside) {
             if (p.is_escape("*r", 'A')) {
-                if (seen++ == which) inside = true;
-                else raster.header.clear();
+                if (seen++ == which)
+                    inside = true;
+                else
+                    raster.header.clear();
                 continue;
             }
             if (seen == which) raster.header.push_back(p);

@@ -53,8 +53,8 @@ TEST(Dither, ThresholdMatrixHoldsEveryLevelOnceFromAnEightByEightPattern) {
 }
 
 TEST(Dither, ToneCurveLightensMidTones) {
-    const int points[][2] = {{0, 0}, {1, 3}, {3, 12}, {64, 123}, {108, 170}, {109, 170}, {110, 171}, {128, 187},
-                             {192, 228}, {193, 229}, {254, 254}, {255, 255}};
+    const int points[][2] = {{0, 0},     {1, 3},     {3, 12},    {64, 123},  {108, 170}, {109, 170},
+                             {110, 171}, {128, 187}, {192, 228}, {193, 229}, {254, 254}, {255, 255}};
     for (auto [v, t] : points) EXPECT_EQ(t, dither::tone[v]) << v;
     for (int v = 0; v < 255; ++v) EXPECT_LE(dither::tone[v], dither::tone[v + 1]) << v;
 }
@@ -81,13 +81,11 @@ TEST(Dither, WordsByValueAndRow) {
         std::int32_t row;
         std::uint16_t word;
     } cases[] = {
-        {128, 0, 0xA0A0},   // tone 187: level 68 inks thresholds 1, 33, 2 and 34
-        {128, 16, 0xA0A0},  // the phase is the row number's low four bits
-        {254, 0, 0x8000},   // level 1: only threshold 1
-        {254, 1, 0x0000},
-        {254, 17, 0x0000},
-        {255, 0, 0x0000},   // white never inks
-        {0, 5, 0xFFFF},     // black always does
+        {128, 0, 0xA0A0},                                        // tone 187: level 68 inks thresholds 1, 33, 2 and 34
+        {128, 16, 0xA0A0},                                       // the phase is the row number's low four bits
+        {254, 0, 0x8000},                                        // level 1: only threshold 1
+        {254, 1, 0x0000},  {254, 17, 0x0000}, {255, 0, 0x0000},  // white never inks
+        {0, 5, 0xFFFF},                                          // black always does
     };
     for (auto c : cases) {
         Dithered d = dither_gray(16, c.value, c.row);

@@ -59,7 +59,8 @@ TEST(Pack_Bits, LongLiteralStretchesGoInChunksOf124) {
         for (std::uint8_t h : c.headers) {
             EXPECT_EQ(h, out[at]) << c.n;
             const Bytes chunk(out.begin() + static_cast<long>(at) + 1, out.begin() + static_cast<long>(at) + 2 + h);
-            EXPECT_EQ(Bytes(in.begin() + static_cast<long>(consumed), in.begin() + static_cast<long>(consumed) + 1 + h), chunk)
+            EXPECT_EQ(Bytes(in.begin() + static_cast<long>(consumed), in.begin() + static_cast<long>(consumed) + 1 + h),
+                      chunk)
                 << c.n;
             at += 2u + h;
             consumed += 1u + h;

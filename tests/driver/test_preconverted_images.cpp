@@ -32,7 +32,7 @@ const HT_RGB32 K = HT_RGB32::rgb(0, 0, 0), R = HT_RGB32::rgb(255, 0, 0), G = HT_
 
 TEST_F(Preconverted_Images, IndexRowsGoLastFirstAndReversedAtTheFirstCorner) {
     set_item(*host, setting_key::Emulation, 1);  // vector output on: the move is written
-    begin(0);  // the renderer's palette: entries 1 to 7 the basic colours
+    begin(0);                                    // the renderer's palette: entries 1 to 7 the basic colours
     const Bytes rows{1, 2, 3, 0, 0, 4, 5, 6, 0, 0, 7, 1, 2, 0, 0};  // three rows of 3 pixels, 5 bytes each
     driver->draw<HT_ACTION_DCI_INDEXED_IMAGE>(HT_Rendition(driver), HT_DCI_Point{300, 900, 0},
                                               HT_DCI_Point{302, 898, 0}, 5, static_cast<const void*>(rows.data()));

@@ -13,10 +13,17 @@ TEST_F(Raster_Color_Mode, FlagsByColourCodeAndDepthCode) {
         std::optional<int> depth;
         bool color, contone, two_level;
     } cases[] = {
-        {4, 3, true, true, false},  {1, 3, false, true, false},  {4, 2, true, false, false},
-        {4, 8, true, false, false}, {0, 8, false, false, false}, {4, std::nullopt, true, false, false},
-        {0, std::nullopt, false, false, false}, {4, 5, true, false, true}, {0, 1, false, false, true},
-        {4, 0, true, false, true},  {3, -1, false, false, true},
+        {4, 3, true, true, false},
+        {1, 3, false, true, false},
+        {4, 2, true, false, false},
+        {4, 8, true, false, false},
+        {0, 8, false, false, false},
+        {4, std::nullopt, true, false, false},
+        {0, std::nullopt, false, false, false},
+        {4, 5, true, false, true},
+        {0, 1, false, false, true},
+        {4, 0, true, false, true},
+        {3, -1, false, false, true},
     };
     for (const auto& c : cases) {
         configure({c.color_code, c.depth, 1});

@@ -29,8 +29,10 @@ protected:
         std::vector<std::string> texts;
         bool inside = false;
         for (const decoder::Piece& p : decode_bytes(written())) {
-            if (p.is_escape("*r", 'A')) inside = true;
-            else if (inside) texts.push_back(p.text);
+            if (p.is_escape("*r", 'A'))
+                inside = true;
+            else if (inside)
+                texts.push_back(p.text);
             if (p.is_escape("*r", 'C')) break;
         }
         return texts;
@@ -90,7 +92,7 @@ TEST_F(Rtl_Raster, BlankRowsBecomeOneYOffsetBeforeTheNextRow) {
     EXPECT_EQ(3, driver->m_raster.pending_blank_rows);
     send_gray(16, 0);
     EXPECT_EQ((Writes{E + "*b3Y", E + "*b0m2W", bytes_of({255, 255})}), take());  // a repeat of 2 saves nothing
-    EXPECT_EQ(4, driver->m_raster.row_number);  // blank rows advance the phase too
+    EXPECT_EQ(4, driver->m_raster.row_number);                                    // blank rows advance the phase too
 }
 
 TEST_F(Rtl_Raster, TrailingBlankRowsGoOutJustBeforeTheEnd) {
@@ -144,16 +146,17 @@ TEST_F(Rtl_Raster, EachTransferIsCompressedOnlyWhenThatIsShorter) {
 TEST_F(Rtl_Raster, ColourDitheredRowsStartWithAnEmptyPlane) {
     begin(dithered_color, 20);
     for (int row = 0; row < 3; ++row) send_gray(20, static_cast<std::uint8_t>(40 * row));
-    EXPECT_EQ((std::vector<std::string>{E + "*b0m0V", E + "*b0m3V", E + "*b0m3V", E + "*b0m3W", E + "*b0m0V",
-                                        E + "*b0m3V", E + "*b0m3V", E + "*b0m3W", E + "*b0m0V", E + "*b0m3V",
-                                        E + "*b0m3V", E + "*b0m3W"}),
-              body());
+    EXPECT_EQ(
+        (std::vector<std::string>{E + "*b0m0V", E + "*b0m3V", E + "*b0m3V", E + "*b0m3W", E + "*b0m0V", E + "*b0m3V",
+                                  E + "*b0m3V", E + "*b0m3W", E + "*b0m0V", E + "*b0m3V", E + "*b0m3V", E + "*b0m3W"}),
+        body());
     const Read_Raster r = read_raster(written());
     ASSERT_EQ(3u, r.rows.size());
     for (std::size_t row = 0; row < 3; ++row) {
         ASSERT_EQ(4u, r.rows[row].size());
         EXPECT_TRUE(r.rows[row][0].empty());
-        const auto planes = dithered_planes(Bytes(60, static_cast<std::uint8_t>(40 * row)), static_cast<int>(row), true);
+        const auto planes =
+            dithered_planes(Bytes(60, static_cast<std::uint8_t>(40 * row)), static_cast<int>(row), true);
         for (int j = 0; j < 3; ++j) EXPECT_EQ(planes[j], r.rows[row][j + 1]) << row << " " << j;
     }
 }

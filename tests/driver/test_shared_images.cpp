@@ -52,8 +52,8 @@ TEST_F(Shared_Images, TheStepDeclaresASmallerRasterOverTheWholeDestination) {
         long rtl;
         double width, height;
     } cases[] = {
-        {1, 20, 0x40, 100, 50},   {6, 20, 0x40, 1100, 550}, {1, 20, 0, 1100, 550},
-        {3, 50, 0x40, 184, 92},   {5, 90, 0x40, 1100, 550}, {4, 90, 0x7F, 367, 184},
+        {1, 20, 0x40, 100, 50}, {6, 20, 0x40, 1100, 550}, {1, 20, 0, 1100, 550},
+        {3, 50, 0x40, 184, 92}, {5, 90, 0x40, 1100, 550}, {4, 90, 0x7F, 367, 184},
     };
     for (const auto& c : cases) {
         renew();
@@ -76,8 +76,8 @@ TEST_F(Shared_Images, AClipContourForcesStepOneAndTheMerge) {
     // Quality 1 converts to indices of the gray palette: a gray comes back as it is.
     const auto image = picture(1100, 550, [](std::int32_t, std::int32_t) { return HT_RGB32::rgb(40, 40, 40); });
     // The left half of the image, all rows (device y grows upwards).
-    const HT_Rendition clip = clipped_to({{at.x, at.y + 1}, {at.x + 550, at.y + 1}, {at.x + 550, at.y - 600},
-                                          {at.x, at.y - 600}});
+    const HT_Rendition clip =
+        clipped_to({{at.x, at.y + 1}, {at.x + 550, at.y + 1}, {at.x + 550, at.y - 600}, {at.x, at.y - 600}});
     draw(*image, &clip);
     const Read_Raster r = read_raster(written());
     EXPECT_EQ(std::make_pair(1100.0, 550.0), header_pair(r, "*r", 's', 'T'));
@@ -85,8 +85,9 @@ TEST_F(Shared_Images, AClipContourForcesStepOneAndTheMerge) {
     ASSERT_FALSE(commands.empty());
     EXPECT_EQ("MC1,168;", commands.back());
     bool opaque = false, transparent = false;
-    for (const decoder::Piece& p : r.header) opaque |= p.is_escape("*v", 'N') && *p.esc_value('N') == 1,
-                                             transparent |= p.is_escape("*v", 'N') && *p.esc_value('N') == 0;
+    for (const decoder::Piece& p : r.header)
+        opaque |= p.is_escape("*v", 'N') && *p.esc_value('N') == 1,
+            transparent |= p.is_escape("*v", 'N') && *p.esc_value('N') == 0;
     EXPECT_TRUE(transparent);
     EXPECT_FALSE(opaque);
     ASSERT_EQ(550u, r.rows.size());
@@ -200,7 +201,7 @@ TEST_F(Shared_Images, EveryRowReachesTheStreamOnceInBothBandOrders) {
         int quality, detail;
         std::int32_t step;
     } cases[] = {
-        {1000, 256, 6, 50, 1}, {1000, 300, 6, 50, 1}, {1000, 129, 6, 50, 1}, {1000, 128, 6, 50, 1},
+        {1000, 256, 6, 50, 1}, {1000, 300, 6, 50, 1},  {1000, 129, 6, 50, 1},  {1000, 128, 6, 50, 1},
         {1000, 1, 6, 50, 1},   {1003, 1500, 4, 20, 5}, {1003, 1499, 5, 20, 3},
     };
     for (const auto& c : cases)

@@ -29,7 +29,9 @@ HT_Image_Request request_of(const HT_Shared_Image& image, std::int32_t depth) {
     HT_Image_Request r;
     r.source = r.destination = {image.source_x0, image.source_y0, image.source_x1, image.source_y1};
     r.depth = depth;
-    r.conversion = depth == HT_IMAGE_DEPTH_COLOR ? HT_IMAGE_TRUE_COLOR : depth == HT_IMAGE_DEPTH_BITS ? HT_IMAGE_TWO_COLOR : HT_IMAGE_INDEXED;
+    r.conversion = depth == HT_IMAGE_DEPTH_COLOR  ? HT_IMAGE_TRUE_COLOR
+                   : depth == HT_IMAGE_DEPTH_BITS ? HT_IMAGE_TWO_COLOR
+                                                  : HT_IMAGE_INDEXED;
     return r;
 }
 
@@ -71,11 +73,20 @@ TEST(Image_Service, EachDepthHasItsRowFormat) {
         {"bits, ink darker than middle gray", true, HT_IMAGE_DEPTH_BITS, 3, {0xA0}},
         {"two indices", true, HT_IMAGE_DEPTH_TWO_INDEX, 3, {2, 1, 2, 0}},
         {"palette indices", true, HT_IMAGE_DEPTH_INDEX, 3, {1, 2, 1, 5}},
-        {"colours and the key", true, HT_IMAGE_DEPTH_COLOR, 3,
+        {"colours and the key",
+         true,
+         HT_IMAGE_DEPTH_COLOR,
+         3,
          {0, 0, 0, 255, 255, 255, 255, 255, 100, 0, 0, 255, 255, 241, 250, 0}},
-        {"an opaque image lays transparent pixels on paper", false, HT_IMAGE_DEPTH_COLOR, 3,
+        {"an opaque image lays transparent pixels on paper",
+         false,
+         HT_IMAGE_DEPTH_COLOR,
+         3,
          {0, 0, 0, 255, 255, 255, 255, 255, 100, 0, 0, 255, 255, 255, 255, 255}},
-        {"a two-level picture in ink and paper", true, HT_IMAGE_DEPTH_COLOR, 0,
+        {"a two-level picture in ink and paper",
+         true,
+         HT_IMAGE_DEPTH_COLOR,
+         0,
          {9, 8, 7, 255, 255, 255, 255, 255, 9, 8, 7, 255, 255, 241, 250, 0}},
     };
     for (const auto& c : cases) {
@@ -190,9 +201,8 @@ TEST(Image_Service, TheClipPolygonAgreesWithTheContourTest) {
 }
 
 TEST(Image_Service, ThePaletteItChoosesIsACubeAndAGrayRamp) {
-    auto image = image_of(2, 1, [](std::int32_t x, std::int32_t) {
-        return x ? HT_RGB32::rgb(128, 128, 128) : HT_RGB32::rgb(255, 0, 0);
-    });
+    auto image = image_of(
+        2, 1, [](std::int32_t x, std::int32_t) { return x ? HT_RGB32::rgb(128, 128, 128) : HT_RGB32::rgb(255, 0, 0); });
     HT_Image_Request r = request_of(*image, HT_IMAGE_DEPTH_INDEX);
     r.deliver_palette = true;
     auto band = fetch(*image, r);
@@ -240,7 +250,8 @@ TEST(Image_Service, FailuresAreReportedInTheBand) {
     } cases[] = {
         {"unknown depth", [](HT_Image_Request& r) { r.depth = 4; }, HT_IMAGE_BAD_REQUEST},
         {"unknown conversion", [](HT_Image_Request& r) { r.conversion = 2; }, HT_IMAGE_BAD_REQUEST},
-        {"indices without a palette", [](HT_Image_Request& r) { r.depth = HT_IMAGE_DEPTH_INDEX; }, HT_IMAGE_BAD_REQUEST},
+        {"indices without a palette", [](HT_Image_Request& r) { r.depth = HT_IMAGE_DEPTH_INDEX; },
+         HT_IMAGE_BAD_REQUEST},
         {"bottom above top", [](HT_Image_Request& r) { r.source.bottom = -1; }, HT_IMAGE_BAD_REQUEST},
     };
     for (const auto& c : cases) {

@@ -51,9 +51,9 @@ private:
     static void record_bitonal(void* self, HT_Renderer_Data&, const HT_Rendition&, const HT_DCI_Point& first,
                                const HT_DCI_Point& second, int row_bytes, const void* rows, HT_Bitonal_Format format) {
         const auto* bytes = static_cast<const std::uint8_t*>(rows);
-        static_cast<Recording_Renderer*>(self)->calls.push_back({HT_ACTION_DCI_BITONAL_IMAGE, first, second, row_bytes,
-                                                                 Bytes(bytes, bytes + rows_bytes(first, second, row_bytes)),
-                                                                 format.code});
+        static_cast<Recording_Renderer*>(self)->calls.push_back(
+            {HT_ACTION_DCI_BITONAL_IMAGE, first, second, row_bytes,
+             Bytes(bytes, bytes + rows_bytes(first, second, row_bytes)), format.code});
     }
 };
 
@@ -86,15 +86,31 @@ TEST(Standard_Image, PreconvertedRowsBecomeTheColourSystemsForm) {
         Bytes sent;
     } cases[] = {
         {"RGB to indices", 0, true, HT_ACTION_DCI_RGB_IMAGE, &rgb_rows, 0, HT_ACTION_DCI_INDEXED_IMAGE, {1, 2}},
-        {"RGB to gray indices", 0, false, HT_ACTION_DCI_RGB_IMAGE, &rgb_rows, 0, HT_ACTION_DCI_INDEXED_IMAGE, {76, 255}},
+        {"RGB to gray indices",
+         0,
+         false,
+         HT_ACTION_DCI_RGB_IMAGE,
+         &rgb_rows,
+         0,
+         HT_ACTION_DCI_INDEXED_IMAGE,
+         {76, 255}},
         {"RGB to bits", 2, false, HT_ACTION_DCI_RGB_IMAGE, &rgb_rows, 0, HT_ACTION_DCI_BITONAL_IMAGE, {0x80}},
-        {"indices to RGB", 1, true, HT_ACTION_DCI_INDEXED_IMAGE, &index_rows, 0, HT_ACTION_DCI_RGB_IMAGE, rgb32({red, white})},
+        {"indices to RGB", 1, true, HT_ACTION_DCI_INDEXED_IMAGE, &index_rows, 0, HT_ACTION_DCI_RGB_IMAGE,
+         rgb32({red, white})},
         {"indices as grays", 1, false, HT_ACTION_DCI_INDEXED_IMAGE, &index_rows, 0, HT_ACTION_DCI_RGB_IMAGE,
          rgb32({HT_RGB32::rgb(1, 1, 1), HT_RGB32::rgb(2, 2, 2)})},
         {"indices to bits", 2, true, HT_ACTION_DCI_INDEXED_IMAGE, &index_rows, 0, HT_ACTION_DCI_BITONAL_IMAGE, {0x80}},
-        {"white bits to ink bits", 2, false, HT_ACTION_DCI_BITONAL_IMAGE, &white_bits, 1, HT_ACTION_DCI_BITONAL_IMAGE, {0x80}},
+        {"white bits to ink bits",
+         2,
+         false,
+         HT_ACTION_DCI_BITONAL_IMAGE,
+         &white_bits,
+         1,
+         HT_ACTION_DCI_BITONAL_IMAGE,
+         {0x80}},
         {"bits to indices", 0, true, HT_ACTION_DCI_BITONAL_IMAGE, &white_bits, 1, HT_ACTION_DCI_INDEXED_IMAGE, {3, 2}},
-        {"bits to RGB", 1, false, HT_ACTION_DCI_BITONAL_IMAGE, &white_bits, 1, HT_ACTION_DCI_RGB_IMAGE, rgb32({black, white})},
+        {"bits to RGB", 1, false, HT_ACTION_DCI_BITONAL_IMAGE, &white_bits, 1, HT_ACTION_DCI_RGB_IMAGE,
+         rgb32({black, white})},
     };
     for (const auto& c : cases) {
         Recording_Renderer renderer(c.system);
@@ -103,7 +119,9 @@ TEST(Standard_Image, PreconvertedRowsBecomeTheColourSystemsForm) {
         const int row_bytes = static_cast<int>(c.rows->size());
         const void* rows = c.rows->data();
         switch (c.input) {
-            case HT_ACTION_DCI_RGB_IMAGE: HD_Standard_Draw_DCI_RGB_Image(renderer, rendition, first, second, row_bytes, rows); break;
+            case HT_ACTION_DCI_RGB_IMAGE:
+                HD_Standard_Draw_DCI_RGB_Image(renderer, rendition, first, second, row_bytes, rows);
+                break;
             case HT_ACTION_DCI_INDEXED_IMAGE:
                 HD_Standard_Draw_DCI_Indexed_Image(renderer, rendition, first, second, row_bytes, rows);
                 break;
@@ -192,7 +210,8 @@ TEST(Standard_Image, ASharedImageIsConvertedThroughItsServiceInsideTheClip) {
     // Device x 100 to 101 of the image at x 100: the left half.
     rendition.modify().clip = HT_Make<HT_Contour_Set_Data>(
         std::vector<HT_Contour_Set_Data::Contour>{{{100, 0, 0}, {102, 0, 0}, {102, 100, 0}, {100, 100, 0}}});
-    renderer.draw<HT_ACTION_DC_IMAGE>(rendition, HT_Point{99.6f, 50.2f, 0}, static_cast<const HT_Shared_Image&>(*image));
+    renderer.draw<HT_ACTION_DC_IMAGE>(rendition, HT_Point{99.6f, 50.2f, 0},
+                                      static_cast<const HT_Shared_Image&>(*image));
     ASSERT_EQ(1u, renderer.calls.size());
     const Call& call = renderer.calls[0];
     EXPECT_EQ(HT_ACTION_DCI_RGB_IMAGE, call.action);

@@ -8,6 +8,12 @@
 #include "host/image.h"
 #include "host/rendition.h"
 
+// The image's colour (its components as bytes).
+inline HT_RGB32 image_color_of(const HT_Shared_Image& image) {
+    auto c = [&](int i) { return static_cast<std::uint8_t>(image.image_color[i]); };
+    return HT_RGB32::rgb(c(0), c(1), c(2));
+}
+
 // A transparent image marked as two-colour.
 inline bool marked_two_color(const HT_Shared_Image& image) { return image.two_color_marker == 2 && image.transparent; }
 // Such an image of kind 1 or 2, which is drawn as two-colour.
@@ -26,7 +32,7 @@ struct Image_Job {
     const HT_Shared_Image& image;
     HT_DCI_Point first, second;  // P1 and P2, plot coordinates
     HT_Image_Request request{};
-    std::int32_t rows = 0;       // of the source rectangle
+    std::int32_t rows = 0;  // of the source rectangle
     Image_Clip_Points clip;
 
     bool clipped() const { return rendition.clip_contour() != nullptr; }

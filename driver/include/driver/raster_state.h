@@ -55,9 +55,9 @@ struct Raster_State {
 
     // The choices of choose_image_scaling, kept from image to image.
     double step = 1;
-    std::int32_t mode = 0;       // 0, 1 or 3
-    bool image_palette = false;  // the host delivers the image's palette with the first band
-    bool expand_to_rgb = false;  // indexed rows go out as 24-bit colour
+    std::int32_t mode = 0;         // 0, 1 or 3
+    bool image_palette = false;    // the host delivers the image's palette with the first band
+    bool expand_to_rgb = false;    // indexed rows go out as 24-bit colour
     std::int32_t image_error = 0;  // what the host reported for the last failed band
 
     Host_Array<std::uint8_t> row_buffer;  // the image's converted row

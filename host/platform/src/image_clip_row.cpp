@@ -12,7 +12,8 @@ void Image_Clip_Row::start(std::int32_t y) {
             const HT_DCI_Point& a = contour[i];
             const HT_DCI_Point& b = contour[j];
             if ((a.y > y) != (b.y > y))
-                m_crossings.push_back(a.x + static_cast<double>(y - a.y) * (b.x - a.x) / static_cast<double>(b.y - a.y));
+                m_crossings.push_back(a.x +
+                                      static_cast<double>(y - a.y) * (b.x - a.x) / static_cast<double>(b.y - a.y));
         }
         contour += n > 0 ? n : 0;
     }

@@ -30,7 +30,9 @@ public:
     }
 
 private:
-    static std::int32_t inside(double v, std::int32_t size) { return v >= 0 && v < size ? static_cast<std::int32_t>(v) : -1; }
+    static std::int32_t inside(double v, std::int32_t size) {
+        return v >= 0 && v < size ? static_cast<std::int32_t>(v) : -1;
+    }
     const HT_RGB32* at(double x, double y) const {
         if (!(x >= 0 && x < m_image.pixel_width && y >= 0 && y < m_image.pixel_height)) return nullptr;
         return &m_image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_image.pixel_width) +

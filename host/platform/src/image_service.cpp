@@ -29,8 +29,8 @@ Service_Band* failed(Service_Band* band, HT_Image_Error error) {
 }
 
 bool known_format(const HT_Image_Request& r) {
-    const bool conversion = r.conversion == HT_IMAGE_TWO_COLOR || r.conversion == HT_IMAGE_INDEXED ||
-                            r.conversion == HT_IMAGE_TRUE_COLOR;
+    const bool conversion =
+        r.conversion == HT_IMAGE_TWO_COLOR || r.conversion == HT_IMAGE_INDEXED || r.conversion == HT_IMAGE_TRUE_COLOR;
     const bool depth = r.depth == HT_IMAGE_DEPTH_BITS || r.depth == HT_IMAGE_DEPTH_TWO_INDEX ||
                        r.depth == HT_IMAGE_DEPTH_INDEX || r.depth == HT_IMAGE_DEPTH_COLOR;
     return conversion && depth && r.source.top <= r.source.bottom && r.source.x0 <= r.source.x1;
@@ -63,7 +63,9 @@ public:
         m_row = row;
         if (m_columns.empty()) return;
         const std::int32_t y = m_sampler.picture_row(row);
-        m_line = y < 0 ? nullptr : m_image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_image.pixel_width);
+        m_line =
+            y < 0 ? nullptr
+                  : m_image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_image.pixel_width);
     }
     const HT_RGB32* pixel(std::int32_t x) const {
         if (m_columns.empty()) return m_sampler.pixel(m_request.source.x0 + x * m_step, m_row);
@@ -95,8 +97,9 @@ void convert_rows(const HT_Shared_Image& image, const HT_Image_Request& request,
         pixels.start(row);
         auto writer = make_writer(data);
         for (std::int32_t x = 0; x < band.row_pixels; ++x) {
-            const HT_RGB32* pixel =
-                clipped && !clip.inside(request.origin.x + request.source.x0 + x * band.step) ? nullptr : pixels.pixel(x);
+            const HT_RGB32* pixel = clipped && !clip.inside(request.origin.x + request.source.x0 + x * band.step)
+                                        ? nullptr
+                                        : pixels.pixel(x);
             if (pixel && transparent && pixel->a == 0) pixel = nullptr;
             writer.put(x, pixel);
         }
@@ -111,13 +114,16 @@ void convert(const HT_Shared_Image& image, const HT_Image_Request& r, Service_Ba
             break;
         case HT_IMAGE_DEPTH_TWO_INDEX:
             convert_rows(image, r, band, sampler, [&](std::uint8_t* row) {
-                return Two_Index_Writer{row, static_cast<std::uint8_t>(r.a.index), static_cast<std::uint8_t>(r.b.index)};
+                return Two_Index_Writer{row, static_cast<std::uint8_t>(r.a.index),
+                                        static_cast<std::uint8_t>(r.b.index)};
             });
             break;
         case HT_IMAGE_DEPTH_INDEX: {
             Palette_Lookup lookup(*palette);
             const auto nothing = static_cast<std::uint8_t>(r.transparent_index >= 0 ? r.transparent_index : 0);
-            convert_rows(image, r, band, sampler, [&](std::uint8_t* row) { return Index_Writer{row, lookup, nothing}; });
+            convert_rows(image, r, band, sampler, [&](std::uint8_t* row) {
+                return Index_Writer{row, lookup, nothing};
+            });
             break;
         }
         default: {

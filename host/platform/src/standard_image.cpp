@@ -45,7 +45,9 @@ struct Target {
         const int n = static_cast<int>(bytes);
         const void* data = rows;
         switch (form) {
-            case Row_Form::indexed: renderer.draw<HT_ACTION_DCI_INDEXED_IMAGE>(rendition, first, second, n, data); break;
+            case Row_Form::indexed:
+                renderer.draw<HT_ACTION_DCI_INDEXED_IMAGE>(rendition, first, second, n, data);
+                break;
             case Row_Form::rgb: renderer.draw<HT_ACTION_DCI_RGB_IMAGE>(rendition, first, second, n, data); break;
             case Row_Form::bitonal:
                 renderer.draw<HT_ACTION_DCI_BITONAL_IMAGE>(rendition, first, second, n, data,
@@ -132,7 +134,8 @@ void convert_shared_image(Target target, const HT_DCI_Point& position, const HT_
     request.origin = position;
 
     const std::size_t out_bytes = target.row_bytes(width);
-    const std::int32_t per_strip = std::min(strip_rows(out_bytes), strip_rows(HT_Image_Row_Bytes(request.depth, width)));
+    const std::int32_t per_strip =
+        std::min(strip_rows(out_bytes), strip_rows(HT_Image_Row_Bytes(request.depth, width)));
     Strip strip(out_bytes * static_cast<std::size_t>(per_strip));
     std::vector<HT_RGB32> colors(static_cast<std::size_t>(width));
     Row_Writer writer = target.writer();
@@ -153,9 +156,9 @@ void convert_shared_image(Target target, const HT_DCI_Point& position, const HT_
         for (std::int32_t i = 0; i < count; ++i) {
             const std::uint8_t* row = band->row(i);
             for (std::int32_t x = 0; x < width; ++x)
-                colors[static_cast<std::size_t>(x)] =
-                    row && x < band->row_pixels ? HT_RGB32::rgb(row[4 * x], row[4 * x + 1], row[4 * x + 2])
-                                                : HT_RGB32::rgb(255, 255, 255);
+                colors[static_cast<std::size_t>(x)] = row && x < band->row_pixels
+                                                          ? HT_RGB32::rgb(row[4 * x], row[4 * x + 1], row[4 * x + 2])
+                                                          : HT_RGB32::rgb(255, 255, 255);
             writer.write(colors.data(), width, strip.data() + static_cast<std::size_t>(i) * out_bytes);
         }
         const HT_DCI_Point first{position.x + request.source.x0, position.y - top, position.z};
@@ -172,8 +175,8 @@ void HD_Standard_Draw_DC_Image(HT_Renderer_Data& renderer, const HT_Rendition& r
     renderer.draw<HT_ACTION_DCI_IMAGE>(rendition, rounded(position), image);
 }
 
-void HD_Standard_Draw_DCI_Image(HT_Renderer_Data& renderer, const HT_Rendition& rendition,
-                                const HT_DCI_Point& position, const HT_Shared_Image& image) {
+void HD_Standard_Draw_DCI_Image(HT_Renderer_Data& renderer, const HT_Rendition& rendition, const HT_DCI_Point& position,
+                                const HT_Shared_Image& image) {
     convert_shared_image(target_of(renderer, rendition, "HD_Standard_Draw_DCI_Image"), position, image);
 }
 
@@ -190,9 +193,8 @@ void HD_Standard_Draw_DCI_RGB_Image(HT_Renderer_Data& renderer, const HT_Renditi
     convert_rows(target, Row_Reader(Row_Form::rgb, nullptr, {}), first, second, row_bytes, rows);
 }
 
-void HD_Standard_Draw_DC_Indexed_Image(HT_Renderer_Data& renderer, const HT_Rendition& rendition,
-                                       const HT_Point& first, const HT_Point& second, int row_bytes,
-                                       const void* rows) {
+void HD_Standard_Draw_DC_Indexed_Image(HT_Renderer_Data& renderer, const HT_Rendition& rendition, const HT_Point& first,
+                                       const HT_Point& second, int row_bytes, const void* rows) {
     renderer.draw<HT_ACTION_DCI_INDEXED_IMAGE>(rendition, rounded(first), rounded(second), row_bytes, rows);
 }
 
@@ -209,8 +211,8 @@ void HD_Standard_Draw_DCI_Bitonal_Image(HT_Renderer_Data& renderer, const HT_Ren
                                         const HT_DCI_Point& first, const HT_DCI_Point& second, int row_bytes,
                                         const void* rows, HT_Bitonal_Format format) {
     Target target = target_of(renderer, rendition, "HD_Standard_Draw_DCI_Bitonal_Image");
-    const bool same = target.form == Row_Form::bitonal && format == renderer.current_renderer_options().bitonal_format();
-    if (same || !known_bitonal_format(format))
-        throw HT_Not_Supported("HD_Standard_Draw_DCI_Bitonal_Image");
+    const bool same =
+        target.form == Row_Form::bitonal && format == renderer.current_renderer_options().bitonal_format();
+    if (same || !known_bitonal_format(format)) throw HT_Not_Supported("HD_Standard_Draw_DCI_Bitonal_Image");
     convert_rows(target, Row_Reader(Row_Form::bitonal, nullptr, format), first, second, row_bytes, rows);
 }

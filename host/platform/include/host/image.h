@@ -39,18 +39,18 @@ enum HT_Image_Conversion : std::int32_t {
 // Output depth codes, each a row format. "Nothing" is a pixel outside the picture, outside the
 // clip polygon or transparent.
 enum HT_Image_Depth : std::int32_t {
-    HT_IMAGE_DEPTH_BITS = 1,      // a bit a pixel, leftmost in the most significant bit; 1 = ink
-    HT_IMAGE_DEPTH_TWO_INDEX = 2, // a byte a pixel: index B for ink, A for paper, 0 for nothing
-    HT_IMAGE_DEPTH_INDEX = 8,     // a byte a pixel: the palette index, 0 for nothing
-    HT_IMAGE_DEPTH_COLOR = 32,    // four bytes a pixel: red, green, blue, then 255, or 0 for nothing
+    HT_IMAGE_DEPTH_BITS = 1,       // a bit a pixel, leftmost in the most significant bit; 1 = ink
+    HT_IMAGE_DEPTH_TWO_INDEX = 2,  // a byte a pixel: index B for ink, A for paper, 0 for nothing
+    HT_IMAGE_DEPTH_INDEX = 8,      // a byte a pixel: the palette index, 0 for nothing
+    HT_IMAGE_DEPTH_COLOR = 32,     // four bytes a pixel: red, green, blue, then 255, or 0 for nothing
 };
 
 // Why a band failed.
 enum HT_Image_Error : std::int32_t {
     HT_IMAGE_OK = 0,
-    HT_IMAGE_NO_MEMORY = 1,   // the host could not store the band
-    HT_IMAGE_BAD_REQUEST = 2, // an unknown conversion or depth, rows outside the grid, a band over budget
-    HT_IMAGE_NOT_BUSY = 3,    // the image was not marked busy for the fetch
+    HT_IMAGE_NO_MEMORY = 1,    // the host could not store the band
+    HT_IMAGE_BAD_REQUEST = 2,  // an unknown conversion or depth, rows outside the grid, a band over budget
+    HT_IMAGE_NOT_BUSY = 3,     // the image was not marked busy for the fetch
 };
 
 // The most bytes one band may hold.
@@ -83,17 +83,17 @@ struct HT_Image_Value {
 
 // The clip polygon of a request, in device coordinates (even-odd rule).
 struct HT_Image_Clip {
-    const HT_DCI_Point* points = nullptr;        // every contour's points, one contour after another
+    const HT_DCI_Point* points = nullptr;  // every contour's points, one contour after another
     std::int32_t contour_count = 0;
     const std::int32_t* contour_sizes = nullptr;  // points of each contour
 };
 
 struct HT_Image_Request {
-    HT_Image_Rect source;       // the grid rows and columns to convert
-    HT_Image_Rect destination;  // where they land on the grid; the service takes `source`
+    HT_Image_Rect source;                      // the grid rows and columns to convert
+    HT_Image_Rect destination;                 // where they land on the grid; the service takes `source`
     const HT_Palette* image_colors = nullptr;  // the image's colour table
     std::int32_t conversion = HT_IMAGE_TWO_COLOR;
-    std::int32_t version = 3;   // the request layout; 3 is this one
+    std::int32_t version = 3;         // the request layout; 3 is this one
     std::uint16_t image_options = 0;  // copied from the image
     std::int32_t depth = HT_IMAGE_DEPTH_BITS;
     // Depth 2: a.index for paper, b.index for ink. Depth 32: a.color is the paper a
@@ -104,9 +104,9 @@ struct HT_Image_Request {
     const HT_Palette* palette = nullptr;  // depth 8: the palette the pixels are matched against
     double step = 1;                      // rows and columns are taken at this interval
     double transform[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};  // copied from the image
-    bool deliver_palette = false;         // the service chooses the palette and answers it
-    HT_Image_Clip clip;                   // no points: no clip
-    HT_DCI_Point origin;                  // the device point of grid pixel (0, 0), for the clip
+    bool deliver_palette = false;                                // the service chooses the palette and answers it
+    HT_Image_Clip clip;                                          // no points: no clip
+    HT_DCI_Point origin;                                         // the device point of grid pixel (0, 0), for the clip
 };
 
 // One converted band: grid rows source.top to source.bottom of the request. Only the rows the
@@ -115,7 +115,7 @@ struct HT_Image_Request {
 struct HT_Image_Band {
     bool failed = false;
     std::int32_t error = HT_IMAGE_OK;
-    std::int32_t count = 0;       // rows of the band, taken or not
+    std::int32_t count = 0;  // rows of the band, taken or not
     std::int32_t first_row = 0;
     std::int32_t step = 1;
     std::int32_t row_pixels = 0;  // pixels of each converted row
@@ -132,7 +132,7 @@ struct HT_Image_Band {
 
 class HT_Shared_Image;
 using HT_Image_Band_Fetch = const HT_Image_Band* (*)(const HT_Shared_Image& image, const HT_Image_Request& request,
-                                                      void* user_data);
+                                                     void* user_data);
 using HT_Image_Band_Release = void (*)(const HT_Shared_Image& image, const HT_Image_Band* band, void* user_data);
 
 // The host's own conversion service, converting from the image's pixels. It answers null only
@@ -153,9 +153,9 @@ enum HT_Image_Kind : std::int32_t {
 class HT_Shared_Image : public HT_Counted {
 public:
     std::int32_t format_code = 8;
-    std::int32_t width = 0, height = 0;          // device pixels of the destination
-    std::int32_t source_x0 = 0, source_y0 = 0;   // source rectangle: the grid rows and columns
-    std::int32_t source_x1 = -1, source_y1 = -1; // drivers convert, inclusive
+    std::int32_t width = 0, height = 0;           // device pixels of the destination
+    std::int32_t source_x0 = 0, source_y0 = 0;    // source rectangle: the grid rows and columns
+    std::int32_t source_x1 = -1, source_y1 = -1;  // drivers convert, inclusive
     std::int32_t kind = 3;
     bool bitonal = false;
     bool transparent = false;
