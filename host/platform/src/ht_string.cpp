@@ -34,31 +34,31 @@ private:
     std::size_t m_length = 0;
 };
 
-struct Spec {
+struct Conversion {
     bool left = false, zero = false, plus = false, space = false;
     std::size_t width = 0;
     int precision = -1;
 };
 
-// Writes `body` (digits or text, with an optional sign) padded to the spec's width.
-void emit_padded(Sink& sink, const Spec& spec, std::string_view sign, std::string_view body) {
+// Writes `body` (digits or text, with an optional sign) padded to the conversion's width.
+void emit_padded(Sink& sink, const Conversion& conv, std::string_view sign, std::string_view body) {
     std::size_t length = sign.size() + body.size();
-    std::size_t pad = spec.width > length ? spec.width - length : 0;
-    if (!spec.left && !spec.zero) sink.repeat(u' ', pad);
+    std::size_t pad = conv.width > length ? conv.width - length : 0;
+    if (!conv.left && !conv.zero) sink.repeat(u' ', pad);
     sink.put_ascii(sign);
-    if (!spec.left && spec.zero) sink.repeat(u'0', pad);
+    if (!conv.left && conv.zero) sink.repeat(u'0', pad);
     sink.put_ascii(body);
-    if (spec.left) sink.repeat(u' ', pad);
+    if (conv.left) sink.repeat(u' ', pad);
 }
 
-std::string_view sign_of(bool negative, const Spec& spec) {
+std::string_view sign_of(bool negative, const Conversion& conv) {
     if (negative) return "-";
-    if (spec.plus) return "+";
-    if (spec.space) return " ";
+    if (conv.plus) return "+";
+    if (conv.space) return " ";
     return "";
 }
 
-void emit_integer(Sink& sink, const Spec& spec, std::int64_t value, char conversion) {
+void emit_integer(Sink& sink, const Conversion& conv, std::int64_t value, char conversion) {
     char digits[32];
     std::to_chars_result r{};
     std::string_view sign;
@@ -74,27 +74,27 @@ void emit_integer(Sink& sink, const Spec& spec, std::int64_t value, char convers
     } else {
         std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
         r = std::to_chars(digits, digits + sizeof digits, magnitude);
-        sign = sign_of(value < 0, spec);
+        sign = sign_of(value < 0, conv);
     }
-    emit_padded(sink, spec, sign, std::string_view(digits, static_cast<std::size_t>(r.ptr - digits)));
+    emit_padded(sink, conv, sign, std::string_view(digits, static_cast<std::size_t>(r.ptr - digits)));
 }
 
-void emit_real(Sink& sink, const Spec& spec, double value) {
+void emit_real(Sink& sink, const Conversion& conv, double value) {
     char digits[400];
-    int precision = spec.precision < 0 ? 6 : spec.precision;
+    int precision = conv.precision < 0 ? 6 : conv.precision;
     bool negative = value < 0 || (value == 0 && std::signbit(value));
     double magnitude = negative ? -value : value;
     auto r = std::to_chars(digits, digits + sizeof digits, magnitude, std::chars_format::fixed, precision);
-    emit_padded(sink, spec, sign_of(negative, spec), std::string_view(digits, static_cast<std::size_t>(r.ptr - digits)));
+    emit_padded(sink, conv, sign_of(negative, conv), std::string_view(digits, static_cast<std::size_t>(r.ptr - digits)));
 }
 
-void emit_text(Sink& sink, const Spec& spec, std::u16string_view text) {
-    if (spec.precision >= 0 && text.size() > static_cast<std::size_t>(spec.precision))
-        text = text.substr(0, static_cast<std::size_t>(spec.precision));
-    std::size_t pad = spec.width > text.size() ? spec.width - text.size() : 0;
-    if (!spec.left) sink.repeat(u' ', pad);
+void emit_text(Sink& sink, const Conversion& conv, std::u16string_view text) {
+    if (conv.precision >= 0 && text.size() > static_cast<std::size_t>(conv.precision))
+        text = text.substr(0, static_cast<std::size_t>(conv.precision));
+    std::size_t pad = conv.width > text.size() ? conv.width - text.size() : 0;
+    if (!conv.left) sink.repeat(u' ', pad);
     sink.put(text);
-    if (spec.left) sink.repeat(u' ', pad);
+    if (conv.left) sink.repeat(u' ', pad);
 }
 
 const HT_Format_Arg& take(std::span<const HT_Format_Arg> args, std::size_t& next, HT_Format_Arg::Kind kind) {
@@ -117,33 +117,33 @@ std::size_t HT_Format_Into(char16_t* out, std::size_t capacity, std::u16string_v
             continue;
         }
         if (++i >= format.size()) throw std::invalid_argument("format: lone %");
-        Spec spec;
+        Conversion conv;
         for (;; ++i) {
             if (i >= format.size()) throw std::invalid_argument("format: unfinished conversion");
             c = format[i];
-            if (c == u'-') spec.left = true;
-            else if (c == u'0') spec.zero = true;
-            else if (c == u'+') spec.plus = true;
-            else if (c == u' ') spec.space = true;
+            if (c == u'-') conv.left = true;
+            else if (c == u'0') conv.zero = true;
+            else if (c == u'+') conv.plus = true;
+            else if (c == u' ') conv.space = true;
             else break;
         }
-        while (i < format.size() && format[i] >= u'0' && format[i] <= u'9') spec.width = spec.width * 10 + (format[i++] - u'0');
+        while (i < format.size() && format[i] >= u'0' && format[i] <= u'9') conv.width = conv.width * 10 + (format[i++] - u'0');
         if (i < format.size() && format[i] == u'.') {
-            spec.precision = 0;
-            while (++i < format.size() && format[i] >= u'0' && format[i] <= u'9') spec.precision = spec.precision * 10 + (format[i] - u'0');
+            conv.precision = 0;
+            while (++i < format.size() && format[i] >= u'0' && format[i] <= u'9') conv.precision = conv.precision * 10 + (format[i] - u'0');
         }
         while (i < format.size() && (format[i] == u'l' || format[i] == u'h')) ++i;
         if (i >= format.size()) throw std::invalid_argument("format: unfinished conversion");
         switch (format[i]) {
             case u'%': sink.put(u'%'); break;
             case u'd': case u'i': case u'u': case u'x': case u'X':
-                emit_integer(sink, spec, take(args, next, HT_Format_Arg::Kind::integer).integer(), static_cast<char>(format[i]));
+                emit_integer(sink, conv, take(args, next, HT_Format_Arg::Kind::integer).integer(), static_cast<char>(format[i]));
                 break;
-            case u'f': emit_real(sink, spec, take(args, next, HT_Format_Arg::Kind::real).real()); break;
-            case u's': case u'S': emit_text(sink, spec, take(args, next, HT_Format_Arg::Kind::text).text()); break;
+            case u'f': emit_real(sink, conv, take(args, next, HT_Format_Arg::Kind::real).real()); break;
+            case u's': case u'S': emit_text(sink, conv, take(args, next, HT_Format_Arg::Kind::text).text()); break;
             case u'c': {
                 char16_t ch = static_cast<char16_t>(take(args, next, HT_Format_Arg::Kind::integer).integer());
-                emit_text(sink, spec, std::u16string_view(&ch, 1));
+                emit_text(sink, conv, std::u16string_view(&ch, 1));
                 break;
             }
             default: throw std::invalid_argument("format: unsupported conversion");
