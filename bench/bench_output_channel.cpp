@@ -2,24 +2,16 @@
 // The goal is no heap allocation per command; the counter reports host blocks per command.
 #include <benchmark/benchmark.h>
 
+#include "counting_io.h"
 #include "driver/hpgl2_driver.h"
 #include "host/class_factory.h"
 
 namespace {
 
-class Null_IO : public HT_Plotter_IO {
-public:
-    Null_IO() : HT_Plotter_IO(nullptr) {}
-    void open(const HT_Document_Info&) override {}
-    bool is_open() const override { return true; }
-    std::uint32_t write(const void*, std::uint32_t count) override { return count; }
-    void close() override {}
-};
-
 void BM_WriteShortCommand(benchmark::State& state) {
     HT_Smart_Pointer<HT_Plotter_Device_Data> device(HD_Create_Plotter_Device());
     auto& driver = static_cast<HPGL2_Driver&>(*device);
-    driver.m_plotter_io = new Null_IO;
+    driver.m_plotter_io = new Counting_IO;
     std::int64_t before = HT_Allocation_Faults::live_blocks();
     std::int32_t x = 0;
     for (auto _ : state) {
@@ -33,7 +25,7 @@ BENCHMARK(BM_WriteShortCommand);
 void BM_WriteLongCommand(benchmark::State& state) {
     HT_Smart_Pointer<HT_Plotter_Device_Data> device(HD_Create_Plotter_Device());
     auto& driver = static_cast<HPGL2_Driver&>(*device);
-    driver.m_plotter_io = new Null_IO;
+    driver.m_plotter_io = new Counting_IO;
     std::u16string text(200, u'A');
     for (auto _ : state) driver.write_command(text);
     state.SetItemsProcessed(state.iterations());

@@ -9,23 +9,11 @@
 #include <random>
 #include <vector>
 
+#include "counting_io.h"
 #include "driver/hpgl2_driver.h"
 #include "host/class_factory.h"
 
 namespace {
-
-class Null_IO : public HT_Plotter_IO {
-public:
-    Null_IO() : HT_Plotter_IO(nullptr) {}
-    void open(const HT_Document_Info&) override {}
-    bool is_open() const override { return true; }
-    std::uint32_t write(const void*, std::uint32_t count) override {
-        bytes += count;
-        return count;
-    }
-    void close() override {}
-    std::uint64_t bytes = 0;
-};
 
 struct Mode {
     bool color, contone;
@@ -36,7 +24,7 @@ constexpr Mode modes[] = {{false, false}, {true, false}, {true, true}};
 struct Bench_Driver {
     HT_Smart_Pointer<HT_Plotter_Device_Data> device{HD_Create_Plotter_Device()};
     HPGL2_Driver& driver = static_cast<HPGL2_Driver&>(*device);
-    Null_IO* io = new Null_IO;
+    Counting_IO* io = new Counting_IO;
 
     explicit Bench_Driver(Mode mode) {
         driver.m_plotter_io = io;
