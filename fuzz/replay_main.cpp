@@ -2,10 +2,13 @@
 // keeps every input that ever crashed a target (and the seed corpus) passing.
 //
 // Usage: replay_<target> PATH...   (each PATH a file or a folder of files)
+#include <pthread.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -46,6 +49,27 @@ std::vector<std::uint8_t> bytes_of(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The same stack as scripts/fuzz.sh gives the fuzzers, far below the program's 8 MiB, so an
+// input that recurses without bound fails here in a file of kilobytes, not megabytes.
+constexpr std::size_t stack_bytes = 512 * 1024;
+
+void* run_input(void* input) {
+    auto* data = static_cast<std::vector<std::uint8_t>*>(input);
+    LLVMFuzzerTestOneInput(data->empty() ? nullptr : data->data(), data->size());
+    return nullptr;
+}
+
+void run_on_small_stack(std::vector<std::uint8_t>& data) {
+    pthread_attr_t attributes;
+    pthread_t thread;
+    if (pthread_attr_init(&attributes) != 0 || pthread_attr_setstacksize(&attributes, stack_bytes) != 0 ||
+        pthread_create(&thread, &attributes, run_input, &data) != 0 || pthread_join(thread, nullptr) != 0) {
+        std::fprintf(stderr, "replay: cannot run an input on a thread of its own\n");
+        std::exit(2);
+    }
+    pthread_attr_destroy(&attributes);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,7 +84,7 @@ int main(int argc, char** argv) {
         std::vector<std::uint8_t> data = bytes_of(file);
         std::printf("replaying %s (%zu bytes)\n", file.c_str(), data.size());
         std::fflush(stdout);
-        LLVMFuzzerTestOneInput(data.empty() ? nullptr : data.data(), data.size());
+        run_on_small_stack(data);
     }
     std::printf("replayed %zu inputs\n", files.size());
     return 0;

@@ -48,7 +48,8 @@ for target in "${targets[@]}"; do
   echo "fuzz: $target: ${seconds} s, log $log"
   before="$(findings_in "$artifacts")"
   status=0
-  (cd "$work" && "$program" "${options[@]}" "${inputs[@]}") </dev/null >"$log" 2>&1 || status=$?
+  # A small stack, as the replay runners use: unbounded recursion shows in small inputs.
+  (ulimit -s 512 && cd "$work" && "$program" "${options[@]}" "${inputs[@]}") </dev/null >"$log" 2>&1 || status=$?
   rm -rf "$work"
   new_findings="$(comm -13 <(echo "$before") <(findings_in "$artifacts") | sed '/^$/d')"
   grep -E '^#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units|stat::peak_rss_mb' "$log" | sed "s/^/fuzz: $target: /" || true
