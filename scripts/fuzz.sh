@@ -52,7 +52,9 @@ for target in "${targets[@]}"; do
   (ulimit -s 512 && cd "$work" && "$program" "${options[@]}" "${inputs[@]}") </dev/null >"$log" 2>&1 || status=$?
   rm -rf "$work"
   new_findings="$(comm -13 <(echo "$before") <(findings_in "$artifacts") | sed '/^$/d')"
-  grep -E '^#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units|stat::peak_rss_mb' "$log" | sed "s/^/fuzz: $target: /" || true
+  # The closing status line (fork mode has no DONE line, only its last progress line) and the totals.
+  { grep -E '^#[0-9]+([[:space:]]+DONE|: cov:)' "$log" | tail -n 1
+    grep -E 'stat::number_of_executed_units|stat::peak_rss_mb' "$log"; } | sed "s/^/fuzz: $target: /" || true
   if [ "$status" -ne 0 ] || [ -n "$new_findings" ]; then
     failed=1
     echo "fuzz: $target: FAILED (exit $status); see $log" >&2
