@@ -45,7 +45,8 @@ std::vector<Primitive> read_primitives(const Json_Node& root, const std::filesys
     Json_Node list = root.member("primitives");
     std::size_t count = list.expect_array(0, std::numeric_limits<std::size_t>::max(), "a list of primitives");
     Point_Budget budget(limits.max_points);
-    Shape_Context context{base_dir, limits, budget};
+    Image_Budget images(limits.max_image_bytes);
+    Shape_Context context{base_dir, limits, budget, images};
     std::vector<Primitive> primitives;
     primitives.reserve(count);
     for (std::size_t i = 0; i < count; ++i) primitives.push_back(read_primitive(list.element(i), context));

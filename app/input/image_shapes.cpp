@@ -58,6 +58,12 @@ Pixels decoded_pixels(const Json_Node& p, const Shape_Context& c, std::string_vi
     });
 }
 
+// The rows, once the drawing's image budget has room for them.
+Image_Rows budgeted(Image_Rows rows, const Json_Node& p, Shape_Context& c) {
+    c.images.take(rows.rows.size(), p);
+    return rows;
+}
+
 }  // namespace
 
 Shape read_shared_image(const Json_Node& p, Shape_Context& c) {
@@ -73,6 +79,7 @@ Shape read_shared_image(const Json_Node& p, Shape_Context& c) {
         image->image_color[0] = color.r, image->image_color[1] = color.g, image->image_color[2] = color.b;
     }
     auto pixels = decoded_pixels<Rgba_Pixels>(p, c, Shared_Image::type_name, request);
+    c.images.take(pixels.pixels.size() * sizeof(HT_RGB32), p);
     Image_Placement place = placement(request, pixels.width, pixels.height);
     set_image_pixels(*image, std::move(pixels), place);
     return Shared_Image{place.position, image};
@@ -81,19 +88,19 @@ Shape read_shared_image(const Json_Node& p, Shape_Context& c) {
 Shape read_index_image(const Json_Node& p, Shape_Context& c) {
     Image_Request request = image_request(p, c);
     auto pixels = decoded_pixels<Index_Pixels>(p, c, Index_Image::type_name, request);
-    return Index_Image{index_rows(pixels, placement(request, pixels.width, pixels.height))};
+    return Index_Image{budgeted(index_rows(pixels, placement(request, pixels.width, pixels.height)), p, c)};
 }
 
 Shape read_rgb_image(const Json_Node& p, Shape_Context& c) {
     Image_Request request = image_request(p, c);
     auto pixels = decoded_pixels<Rgba_Pixels>(p, c, RGB_Image::type_name, request);
-    return RGB_Image{rgb_rows(pixels, placement(request, pixels.width, pixels.height))};
+    return RGB_Image{budgeted(rgb_rows(pixels, placement(request, pixels.width, pixels.height)), p, c)};
 }
 
 Shape read_bitonal_image(const Json_Node& p, Shape_Context& c) {
     Image_Request request = image_request(p, c);
     auto pixels = decoded_pixels<Rgba_Pixels>(p, c, Bitonal_Image::type_name, request);
-    return Bitonal_Image{bitonal_rows(pixels, placement(request, pixels.width, pixels.height))};
+    return Bitonal_Image{budgeted(bitonal_rows(pixels, placement(request, pixels.width, pixels.height)), p, c)};
 }
 
 }  // namespace trv8::input

@@ -34,15 +34,20 @@ std::string reason_of(const nlohmann::json::exception& error) {
     return text;
 }
 
-// Follows the parse to know the path of each key and to refuse a key given twice.
+// Deeper than any file of the program needs. Reading, copying and writing out a value recurse
+// once a level, so a file of nothing but brackets could otherwise overflow the stack.
+constexpr std::size_t max_nesting = 64;
+
+// Follows the parse to know the path of each key, to refuse a key given twice and to refuse
+// lists and objects nested past max_nesting.
 class Key_Tracker {
 public:
     explicit Key_Tracker(const std::string& source) : m_source(source) {}
 
     bool operator()(int, Json::parse_event_t event, Json& parsed) {
         switch (event) {
-            case Json::parse_event_t::object_start: m_frames.emplace_back(true); break;
-            case Json::parse_event_t::array_start: m_frames.emplace_back(false); break;
+            case Json::parse_event_t::object_start: open_frame(true); break;
+            case Json::parse_event_t::array_start: open_frame(false); break;
             case Json::parse_event_t::key: take_key(parsed.get<std::string>()); break;
             case Json::parse_event_t::object_end:
             case Json::parse_event_t::array_end:
@@ -63,6 +68,12 @@ private:
         std::unordered_set<std::string> keys;
     };
 
+    void open_frame(bool is_object) {
+        if (m_frames.size() == max_nesting)
+            throw Input_Error(m_source + ": " + frames_path(m_frames.size()) + ": lists and objects nested more than " +
+                              std::to_string(max_nesting) + " deep");
+        m_frames.emplace_back(is_object);
+    }
     void take_key(std::string key) {
         Frame& frame = m_frames.back();
         if (!frame.keys.insert(key).second)
@@ -72,9 +83,12 @@ private:
     void value_done() {
         if (!m_frames.empty() && !m_frames.back().object) ++m_frames.back().index;
     }
-    std::string container_path() const {
+    // The path of the container the innermost frame stands in.
+    std::string container_path() const { return frames_path(m_frames.size() - 1); }
+    // The path the first `count` frames lead to.
+    std::string frames_path(std::size_t count) const {
         std::string path;
-        for (std::size_t i = 0; i + 1 < m_frames.size(); ++i)
+        for (std::size_t i = 0; i < count; ++i)
             path = m_frames[i].object ? member_path(path, m_frames[i].key) : element_path(path, m_frames[i].index);
         return path;
     }

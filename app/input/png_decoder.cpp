@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "image_decoders.h"
@@ -75,6 +76,23 @@ bool read_indices(std::FILE* file, int max_dimension, Index_Pixels& out, Png_Fai
     return true;
 }
 
+// libpng sizes a chunk's buffer by the length the chunk claims before it reads the chunk, so a
+// few bytes claiming a text of gigabytes would take that much memory. In a whole file no chunk
+// runs past the end; a file whose chunks do is refused before libpng sees it.
+void check_chunk_lengths(std::FILE* file) {
+    if (std::fseek(file, 0, SEEK_END) != 0) return;  // not a seekable file: libpng alone decides
+    const long size = std::ftell(file);
+    long at = 8;  // past the signature
+    unsigned char head[8];
+    while (size >= 0 && at + 8 <= size && std::fseek(file, at, SEEK_SET) == 0 && std::fread(head, 1, 8, file) == 8) {
+        long length = long(head[0]) << 24 | long(head[1]) << 16 | long(head[2]) << 8 | long(head[3]);
+        if (length > size - at - 12) throw Image_Error("PNG: a chunk is longer than the rest of the file");
+        if (std::memcmp(head + 4, "IEND", 4) == 0) break;
+        at += 12 + length;
+    }
+    std::rewind(file);
+}
+
 std::string png_message(const png_image& image) {
     return std::string("PNG: ") + (image.message[0] ? image.message : "corrupt data");
 }
@@ -82,6 +100,7 @@ std::string png_message(const png_image& image) {
 }  // namespace
 
 Rgba_Pixels png_rgba_pixels(std::FILE* file, int max_dimension) {
+    check_chunk_lengths(file);
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_stdio(&image, file)) throw Image_Error(png_message(image));
@@ -104,6 +123,7 @@ Rgba_Pixels png_rgba_pixels(std::FILE* file, int max_dimension) {
 }
 
 Index_Pixels png_index_pixels(std::FILE* file, int max_dimension) {
+    check_chunk_lengths(file);
     Index_Pixels out;
     Png_Failure failure;
     if (!read_indices(file, max_dimension, out, failure))

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "drawing_values.h"
+#include "image_budget.h"
 #include "input/drawing.h"
 
 namespace trv8::input {
@@ -15,6 +16,7 @@ struct Shape_Context {
     const std::filesystem::path& base_dir;  // image files are relative to it
     const Drawing_Limits& limits;
     Point_Budget& budget;
+    Image_Budget& images;
 };
 
 // One primitive type: its name in the file, its own keys (beside "type" and the rendition

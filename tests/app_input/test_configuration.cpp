@@ -296,6 +296,31 @@ TEST(Configuration, RefusesBadInputNamingThePathAndTheExpectation) {
     }
 }
 
+// Reading, copying and writing out a JSON value recurse once a level: 200000 levels overflowed
+// the stack while the error message was being written.
+TEST(Configuration, RefusesNestingDeeperThanAnyFileNeedsWithoutRecursingIntoIt) {
+    auto nested = [](std::size_t lists) {
+        return R"({"media": {"copies": )" + std::string(lists, '[') + std::string(lists, ']') + "}}";
+    };
+    std::string deepest_path = "media.copies";
+    for (int i = 0; i < 62; ++i) deepest_path += "[0]";
+    for (std::size_t lists : {63u, 200000u}) {
+        SCOPED_TRACE(lists);
+        try {
+            load_configuration(nested(lists), "plot.json");
+            ADD_FAILURE() << "accepted";
+        } catch (const Input_Error& error) {
+            EXPECT_EQ("plot.json: " + deepest_path + ": lists and objects nested more than 64 deep", error.what());
+        }
+    }
+    try {
+        load_configuration(nested(62), "plot.json");  // 64 levels with the two objects
+        ADD_FAILURE() << "accepted";
+    } catch (const Input_Error& error) {
+        EXPECT_TRUE(std::string(error.what()).starts_with("plot.json: media.copies: expected an integer")) << error.what();
+    }
+}
+
 TEST(ConfiguredModel, ByNameByDeviceIdOrTheFirstOfTheModelData) {
     const std::u16string model_data = HT_Utf16(TRV8_SOURCE_DIR "/data/TRV8_x64_10.DRC");
     const PM_DRC_Caps_Loader loader(nullptr);

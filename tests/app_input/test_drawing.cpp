@@ -173,6 +173,19 @@ TEST(Drawing, APrimitiveReachingAStandardRoutineNamesTheDrawingThePrimitiveAndTh
     }
 }
 
+TEST(Drawing, DeepNestingIsRefusedBeforeAnyRecursionOverflowsTheStack) {
+    const std::size_t lists = 200000;
+    std::string text = R"({"primitives": [{"type": "polyline", "points": )" + std::string(lists, '[') +
+                       std::string(lists, ']') + "}]}";
+    try {
+        load_drawing(text, "d.json", {});
+        ADD_FAILURE() << "accepted";
+    } catch (const Input_Error& error) {
+        EXPECT_TRUE(std::string(error.what()).starts_with("d.json: primitives[0].points[0][0]")) << error.what();
+        EXPECT_TRUE(std::string(error.what()).ends_with("]: lists and objects nested more than 64 deep")) << error.what();
+    }
+}
+
 TEST(Drawing, PointLimitCountsEveryListIncludingClipContours) {
     Drawing_Limits limits;
     limits.max_points = 6;

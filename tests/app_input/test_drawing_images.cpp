@@ -147,6 +147,39 @@ TEST_F(Drawing_Images, ImageWithoutSizeIsDrawnAtItsPixelSize) {
     EXPECT_EQ(3, call.image->format_code);
 }
 
+// Each primitive below holds exactly 100 bytes of image data: one fits a limit of 100, the
+// second is refused, so that a small file naming many large images cannot exhaust memory.
+TEST_F(Drawing_Images, ImageDataOfAllPrimitivesTogetherIsLimited) {
+    testing::write_gray_png(folder / "g.png", 5, 5, std::vector<std::uint8_t>(25, 0));
+    Drawing_Limits limits;
+    limits.max_image_bytes = 100;
+    for (const char* primitive : {R"({"type": "index_image", "file": "g.png", "position": [0, 0], "size": [10, 10]})",
+                                  R"({"type": "rgb_image", "file": "g.png", "position": [0, 0], "size": [5, 5]})",
+                                  R"({"type": "bitonal_image", "file": "g.png", "position": [0, 0], "size": [80, 10]})",
+                                  R"({"type": "shared_image", "file": "g.png", "position": [0, 0], "size": [900, 900]})"}) {
+        SCOPED_TRACE(primitive);
+        EXPECT_EQ("accepted", load_error(primitive, limits));
+        EXPECT_EQ("d.json: primitives[1]: the drawing's images hold more than 100 bytes, the most a drawing may hold",
+                  load_error(std::string(primitive) + ", " + primitive, limits));
+    }
+}
+
+// libpng would allocate what a chunk claims before reading it: 1.6 GB for this 100-byte file.
+TEST_F(Drawing_Images, PngChunkLongerThanTheRestOfTheFileIsRefusedBeforeDecoding) {
+    testing::write_gray_png(folder / "g.png", 1, 1, {0});
+    std::string png = testing::read_bytes(folder / "g.png");
+    const std::size_t after_header = 8 + 25;  // the signature and the IHDR chunk
+    testing::write_bytes(folder / "text.png",
+                         png.substr(0, after_header) + std::string("\x63\x76\xdb\x25tEXtkey\0value", 19) +
+                             png.substr(after_header));
+    for (const char* type : {"rgb_image", "index_image"}) {
+        SCOPED_TRACE(type);
+        EXPECT_EQ("d.json: primitives[0] (" + std::string(type) + "): " + path("text.png") +
+                      ": PNG: a chunk is longer than the rest of the file",
+                  load_error(std::string(R"({"type": ")") + type + R"(", "file": "text.png", "position": [0, 0]})"));
+    }
+}
+
 TEST_F(Drawing_Images, BadImageFilesNameTheFileAndThePrimitive) {
     testing::write_bytes(folder / "text.png", "not an image at all");
     testing::write_gray_png(folder / "whole.png", 8, 8, std::vector<std::uint8_t>(64, 7));

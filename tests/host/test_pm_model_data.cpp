@@ -86,6 +86,19 @@ TEST(ModelDataText, MalformedTextNamesFileLineColumnAndWhatWasExpected) {
     for (const auto& [text, message] : cases) EXPECT_EQ(message, parse_error(text)) << text;
 }
 
+// The tree is freed recursively: 300000 nested nodes overflowed the stack.
+TEST(ModelDataText, NodesNestedDeeperThanAnyModelDataNeedsAreRefused) {
+    auto opened = [](std::size_t nodes) {
+        std::string text;
+        for (std::size_t i = 0; i < nodes; ++i) text += "  a {\n";
+        return text;
+    };
+    EXPECT_EQ("m.DRC:65:1: expected '}' to close \"a\" (opened at line 64), found the end of the file",
+              parse_error(opened(64)));
+    EXPECT_EQ("m.DRC:65:3: nodes nested more than 64 deep", parse_error(opened(65)));
+    EXPECT_EQ("m.DRC:65:3: nodes nested more than 64 deep", parse_error(opened(300000)));
+}
+
 TEST(ModelDataText, LowestAndHighestIntegersAreKept) {
     PM_Node root = PM_Parse_Model_Data("low = -2147483648\nhigh = 2147483647\n", "m.DRC");
     EXPECT_EQ(-2147483647 - 1, root.find(u"low")->values[0].integer);

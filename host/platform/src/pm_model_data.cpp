@@ -65,6 +65,10 @@ bool is_name_char(char32_t c) {
     return !is_space(c) && !is_control(c) && std::u32string_view(U"{}=\",#\\").find(c) == std::u32string_view::npos;
 }
 
+// Deeper than any model data needs. The tree is freed a level at a time, recursively, so a file
+// of nothing but opening lines could otherwise overflow the stack.
+constexpr std::size_t max_nesting = 64;
+
 struct Open_Node {
     PM_Node* node;
     std::u16string name;
@@ -173,6 +177,8 @@ private:
     }
 
     void open_node(std::u16string name, int name_column) {
+        if (m_open.size() > max_nesting)  // the root is open too
+            fail(name_column, "nodes nested more than " + std::to_string(max_nesting) + " deep");
         PM_Entry& entry = add_entry(name, name_column);
         entry.node = std::make_unique<PM_Node>();
         m_open.push_back({entry.node.get(), std::move(name), m_line});

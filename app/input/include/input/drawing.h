@@ -89,6 +89,7 @@ struct Drawing {
 struct Drawing_Limits {
     std::size_t max_points = 10'000'000;  // all points of all primitives and clip contours
     int max_image_dimension = 20000;      // pixels, of image files and of destination sizes
+    std::uint64_t max_image_bytes = 2'147'483'648;  // all image rows and shared image pixels
 };
 
 // Reads a drawing; image files are found relative to `base_dir`. Throws Input_Error.
