@@ -1,6 +1,7 @@
 // The converters of shared images seen in what they send: two-colour rows in the image colour,
 // in black under two-level raster or through the four-entry table; indexed rows through the
-// renderer's palette or the one the host delivers, as indices or expanded; true colour.
+// renderer's palette or the one the host delivers, as indices or expanded; true colour. Rows go
+// out mirrored, the raster running from the image's right edge.
 #include "image_fixture.h"
 
 namespace trv8::test {
@@ -21,7 +22,7 @@ TEST_F(Image_Converters, WhatEachConverterSends) {
         int system, quality, detail;
         int kind, marker;
         bool transparent, clip;
-        std::vector<Bytes> sent;
+        std::vector<Bytes> sent;  // the pixels from the left
     } cases[] = {
         {"two-colour bits in the image colour", 1, 6, 50, 0, 0, false, false, {ink, white, ink, white}},
         {"two-colour with a clip: the four-entry table", 1, 6, 50, 0, 0, false, true, {black, white, black, white}},
@@ -47,7 +48,7 @@ TEST_F(Image_Converters, WhatEachConverterSends) {
         ASSERT_EQ(1u, r.rows.size()) << c.name;
         ASSERT_FALSE(r.rows[0].empty()) << c.name;
         Bytes want;
-        for (const Bytes& px : c.sent) want.insert(want.end(), px.begin(), px.end());
+        for (auto px = c.sent.rbegin(); px != c.sent.rend(); ++px) want.insert(want.end(), px->begin(), px->end());
         Bytes got = r.rows[0][0];
         got.resize(12);  // one-bit rows carry whole bytes of pixels
         EXPECT_EQ(want, got) << c.name;
@@ -68,7 +69,8 @@ TEST_F(Image_Converters, TwoLevelRasterSendsTwoColourImagesInBlack) {
         const Read_Raster r = read_raster(written());
         ASSERT_EQ(1u, r.rows.size()) << clip;
         ASSERT_EQ(4u, r.rows[0].size()) << clip;
-        for (int plane = 1; plane <= 3; ++plane) EXPECT_EQ((Bytes{0xA0}), r.rows[0][plane]) << clip << " " << plane;
+        // Black, white, black, white from the left: ink in the second and fourth bits mirrored.
+        for (int plane = 1; plane <= 3; ++plane) EXPECT_EQ((Bytes{0x50}), r.rows[0][plane]) << clip << " " << plane;
     }
 }
 

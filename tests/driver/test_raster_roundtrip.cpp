@@ -1,6 +1,6 @@
 // A photo-like image in every raster mode, read back from the job: PackBits undone, planes put
 // together, Y offsets made blank rows; what comes back is, pixel for pixel, what the driver was
-// given after dithering (or as it was, in contone).
+// given after dithering (or as it was, in contone), last row first and each row mirrored.
 #include <cmath>
 #include <random>
 
@@ -25,10 +25,10 @@ HT_Smart_Pointer<HT_Shared_Image> photo(std::int32_t width, std::int32_t height,
     });
 }
 
-// The rows as the converter hands them on: the picture's colours.
+// Row y as the converter hands it on: the picture's colours from the right edge to the left.
 Bytes picture_row(const HT_Shared_Image& image, std::int32_t y) {
     Bytes row;
-    for (std::int32_t x = 0; x < image.width; ++x) {
+    for (std::int32_t x = image.width - 1; x >= 0; --x) {
         const HT_RGB32 p = image.pixels[static_cast<std::size_t>(y * image.width + x)];
         row.insert(row.end(), {p.r, p.g, p.b});
     }
@@ -74,9 +74,11 @@ TEST_F(Raster_Roundtrip, ThePhotoComesBackInEveryRasterMode) {
             const std::string name = std::string(m.name) + (white_end ? ", white end" : "");
             ASSERT_TRUE(r.ended) << name;
             ASSERT_EQ(90u, r.rows.size()) << name;
-            for (std::int32_t y = 0; y < 90; ++y)
-                ASSERT_EQ(expected_transfers(m.mode, picture_row(*image, y), y), r.rows[static_cast<std::size_t>(y)])
-                    << name << " row " << y;
+            // Raster row i is picture row 89 - i; the dither phase follows the raster row.
+            for (std::int32_t i = 0; i < 90; ++i) {
+                const auto& sent = r.rows[static_cast<std::size_t>(i)];
+                ASSERT_EQ(expected_transfers(m.mode, picture_row(*image, 89 - i), i), sent) << name << " row " << i;
+            }
             // Both methods occur: the flat part packs, the noisy rows of monochrome planes may not.
             EXPECT_NE(r.methods.end(), std::find(r.methods.begin(), r.methods.end(), 2)) << name;
         }

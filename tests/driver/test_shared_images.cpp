@@ -1,6 +1,6 @@
 // Shared images through the action table and the host's conversion service: when they print,
 // the step and declared raster, the clip and merge, transparency, band failures, cancellation,
-// and every row sent exactly once in both band orders.
+// and every row sent exactly once in both band orders, last first and mirrored.
 #include "image_fixture.h"
 
 namespace trv8::test {
@@ -91,10 +91,11 @@ TEST_F(Shared_Images, AClipContourForcesStepOneAndTheMerge) {
     EXPECT_TRUE(transparent);
     EXPECT_FALSE(opaque);
     ASSERT_EQ(550u, r.rows.size());
+    // Rows go out mirrored: column 549, the last inside, is sent 550th.
     const Bytes& row = r.rows[0][0];
     ASSERT_EQ(3300u, row.size());
-    EXPECT_EQ((Bytes{40, 40, 40}), Bytes(row.begin() + 3 * 549, row.begin() + 3 * 550));
-    EXPECT_EQ((Bytes{255, 255, 255}), Bytes(row.begin() + 3 * 550, row.begin() + 3 * 551));
+    EXPECT_EQ((Bytes{40, 40, 40}), Bytes(row.begin() + 3 * 550, row.begin() + 3 * 551));
+    EXPECT_EQ((Bytes{255, 255, 255}), Bytes(row.begin() + 3 * 549, row.begin() + 3 * 550));
 }
 
 TEST_F(Shared_Images, AScaleJustUnderTheStepIsNudgedOverItExceptForBitonalImages) {
@@ -122,11 +123,11 @@ TEST_F(Shared_Images, TransparentTrueColourKeepsWhiteAndLeavesTransparentPixelsT
     const auto image = picture(4, 1, [&](std::int32_t x, std::int32_t) { return pixels[x]; });
     const struct {
         bool transparent;
-        Bytes sent;
+        Bytes sent;  // mirrored: the last pixel first
         bool merge;
     } cases[] = {
-        {true, {255, 255, 254, 255, 255, 255, 200, 0, 0, 255, 255, 254}, true},
-        {false, {255, 255, 255, 255, 255, 255, 200, 0, 0, 255, 255, 254}, false},
+        {true, {255, 255, 254, 200, 0, 0, 255, 255, 255, 255, 255, 254}, true},
+        {false, {255, 255, 254, 200, 0, 0, 255, 255, 255, 255, 255, 255}, false},
     };
     for (const auto& c : cases) {
         renew();
@@ -164,7 +165,7 @@ TEST_F(Shared_Images, AFailedOrMissingBandEndsTheImageButNotTheRaster) {
         configure(contone_color, 6);
         start();
         driver->m_rotated = false;
-        // Transparent true colour: bands of 128 rows of 1000 pixels.
+        // Transparent true colour: bands of 128 rows of 1000 pixels, the last (44 rows) asked first.
         auto image = picture(1000, 300, [](std::int32_t, std::int32_t y) { return row_color(y); });
         image->transparent = true;
         Recording_Service service;
@@ -174,7 +175,7 @@ TEST_F(Shared_Images, AFailedOrMissingBandEndsTheImageButNotTheRaster) {
         draw(*image);
         const Read_Raster r = read_raster(written());
         EXPECT_TRUE(r.ended) << missing;
-        EXPECT_EQ(128u, r.rows.size()) << missing;
+        EXPECT_EQ(44u, r.rows.size()) << missing;
         EXPECT_EQ(2u, service.bands.size()) << missing;
         EXPECT_EQ(missing ? 1 : 2, service.released) << missing;
         EXPECT_EQ(missing ? -1 : 7, driver->m_raster.image_error) << missing;
@@ -219,27 +220,29 @@ TEST_F(Shared_Images, EveryRowReachesTheStreamOnceInBothBandOrders) {
             draw(*image);
             const std::string name = std::to_string(c.height) + (rotated ? " rotated" : "");
 
-            // The bands asked for cover every row once, in order.
-            std::int32_t next = 0;
+            // The bands asked for cover every row once, from the last to the first.
+            std::int32_t next = c.height - 1;
             for (auto band : service.bands) {
-                EXPECT_EQ(next, band.top) << name;
+                EXPECT_EQ(next, band.bottom) << name;
                 EXPECT_LE(band.top, band.bottom) << name;
-                next = band.bottom + 1;
+                next = band.top - 1;
             }
-            EXPECT_EQ(c.height, next) << name;
+            EXPECT_EQ(-1, next) << name;
             if (c.step == 1 && c.height == 300) {
-                EXPECT_EQ(rotated ? 43 : 127, service.bands.front().bottom) << name;  // 300 mod 128 first
+                // The image's first band: 300 mod 128 rows when the page is turned.
+                EXPECT_EQ(rotated ? 43 : 127, service.bands.back().bottom) << name;
             }
 
             const Read_Raster r = read_raster(written());
             const std::size_t rows = static_cast<std::size_t>((c.height + c.step - 1) / c.step);
             const std::size_t columns = static_cast<std::size_t>((c.width + c.step - 1) / c.step);
             ASSERT_EQ(rows, r.rows.size()) << name;
+            // Raster row i is the step's row rows - 1 - i, its pixels from the right.
             for (std::size_t i = 0; i < rows; ++i) {
-                const std::int32_t y = static_cast<std::int32_t>(i) * c.step;
+                const std::int32_t y = static_cast<std::int32_t>(rows - 1 - i) * c.step;
                 ASSERT_EQ(3 * columns, r.rows[i].at(0).size()) << name << " row " << i;
                 for (std::size_t j = 0; j < columns; ++j) {
-                    const std::int32_t x = static_cast<std::int32_t>(j) * c.step;
+                    const std::int32_t x = static_cast<std::int32_t>(columns - 1 - j) * c.step;
                     const HT_RGB32 want = x % 2 ? row_color(y) : HT_RGB32::rgb(static_cast<std::uint8_t>(x), 3, 4);
                     const Bytes got(r.rows[i][0].begin() + static_cast<long>(3 * j),
                                     r.rows[i][0].begin() + static_cast<long>(3 * j + 3));
