@@ -1,13 +1,9 @@
-// The band loop of a shared image: bands fetched from the host's conversion service, every row
-// the step takes handed on last first and mirrored, cancellation asked after each row, the
-// raster ended.
+// The band loop of a shared image: bands fetched from the host's conversion service in order,
+// every row the step takes handed on, cancellation asked after each row, the raster ended.
 #include <cmath>
-#include <utility>
-#include <vector>
 
 #include "driver/hpgl2_driver.h"
 #include "driver/image_job.h"
-#include "driver/row_mirror.h"
 
 namespace {
 
@@ -15,17 +11,26 @@ constexpr std::int32_t transparent_band_rows = 32000;
 
 // Bands of at most `size` rows over `rows` rows, each row in exactly one band. Counted from
 // the end (the page turned), the first band takes the remainder.
-std::vector<std::pair<std::int32_t, std::int32_t>> band_plan(std::int32_t rows, std::int32_t size, bool from_end) {
-    std::vector<std::pair<std::int32_t, std::int32_t>> bands;  // top and count
-    std::int32_t top = 0;
-    std::int32_t count = from_end && rows % size != 0 ? rows % size : size < rows ? size : rows;
-    while (top < rows) {
-        bands.emplace_back(top, count);
-        top += count;
-        count = size < rows - top ? size : rows - top;
+class Band_Plan {
+public:
+    Band_Plan(std::int32_t rows, std::int32_t size, bool from_end) : m_rows(rows), m_size(size) {
+        if (from_end && rows % size != 0)
+            m_next = rows % size;
+        else
+            m_next = size < rows ? size : rows;
     }
-    return bands;
-}
+    bool done() const { return m_top >= m_rows; }
+    std::int32_t top() const { return m_top; }
+    std::int32_t count() const { return m_next; }
+    void advance() {
+        m_top += m_next;
+        m_next = m_size < m_rows - m_top ? m_size : m_rows - m_top;
+    }
+
+private:
+    std::int32_t m_rows, m_size;
+    std::int32_t m_top = 0, m_next = 0;
+};
 
 // A scale just under the step that lands the extent on whole steps is nudged over it, so the
 // host's sampling does not drift a pixel.
@@ -37,27 +42,6 @@ void snap_transform(double (&transform)[3][3], double step, std::int32_t width, 
         if (magnitude == 0 || magnitude >= step) continue;
         if (hpgl2_round(extents[axis] / magnitude * step) == extents[axis]) scale = std::copysign(step + 1e-12, scale);
     }
-}
-
-enum class Band_End { sent, cancelled, out_of_memory };
-
-// Hands on the rows of one band that the step takes (`count` rows from the band's first row),
-// last first, each mirrored; asks after each row whether the job is cancelled.
-Band_End send_band_rows(HPGL2_Driver& d, const HT_Image_Band& band, std::int32_t count, std::int32_t step,
-                        std::int32_t depth, Host_Array<std::uint8_t>& mirrored, Band_Rows& rows) {
-    const int bits = depth == HT_IMAGE_DEPTH_BITS ? 1 : depth == HT_IMAGE_DEPTH_COLOR ? 32 : 8;
-    if (band.first_row < 0 || band.first_row >= count) return Band_End::sent;
-    for (std::int32_t i = band.first_row + (count - 1 - band.first_row) / step * step; i >= band.first_row; i -= step) {
-        const std::uint8_t* data = band.row(i);
-        if (data) {
-            if (!mirrored.reserve(HT_Image_Row_Bytes(depth, band.row_pixels))) return Band_End::out_of_memory;
-            mirror_row_pixels(data, band.row_pixels, bits, mirrored.data());
-            data = mirrored.data();
-        }
-        rows.row(data, band.row_pixels);
-        if (d.is_cancelled()) return Band_End::cancelled;
-    }
-    return Band_End::sent;
 }
 
 }  // namespace
@@ -73,15 +57,10 @@ void HPGL2_Driver::run_image_bands(Image_Job& job, std::size_t budget, Band_Rows
     if (size < 1) size = 1;
     if (size > 0x7FFFFFFF) size = 0x7FFFFFFF;
 
-    // The raster climbs from the image's lower edge: bands go from the last to the first, rows
-    // within a band likewise, and each row is mirrored (row_mirror.h).
-    Host_Array<std::uint8_t> mirrored;
-    const auto bands = band_plan(job.rows, static_cast<std::int32_t>(size), m_rotated);
     bool first = true;
-    for (auto band_at = bands.rbegin(); band_at != bands.rend(); ++band_at) {
-        const auto [top, planned] = *band_at;
-        request.source.top = request.destination.top = image.source_y0 + top;
-        request.source.bottom = request.destination.bottom = request.source.top + planned - 1;
+    for (Band_Plan plan(job.rows, static_cast<std::int32_t>(size), m_rotated); !plan.done(); plan.advance()) {
+        request.source.top = request.destination.top = image.source_y0 + plan.top();
+        request.source.bottom = request.destination.bottom = request.source.top + plan.count() - 1;
         if (!image.bitonal) snap_transform(request.transform, request.step, image.width, image.height);
         image.busy = true;
         const HT_Image_Band* band = image.fetch_band(image, request, image.service_data);
@@ -93,17 +72,19 @@ void HPGL2_Driver::run_image_bands(Image_Job& job, std::size_t budget, Band_Rows
         }
         if (first) rows.first_band(*band);
         first = false;
-        const std::int32_t count = band->count < planned ? band->count : planned;
-        const Band_End end = send_band_rows(*this, *band, count, step, request.depth, mirrored, rows);
-        image.release_band(image, band, image.service_data);
-        if (end == Band_End::cancelled) {
-            free_row_buffers();
-            end_raster();
-            abort_job();
-            return;
+        const std::int32_t count = band->count < plan.count() ? band->count : plan.count();
+        for (std::int32_t i = band->first_row; i < count; i += step) {
+            rows.row(band->row(i), band->row_pixels);
+            if (is_cancelled()) {
+                image.release_band(image, band, image.service_data);
+                free_row_buffers();
+                end_raster();
+                abort_job();
+                return;
+            }
         }
-        // Out of memory the image ends here, as it does without row buffers.
-        if (end == Band_End::out_of_memory || m_output_failed) break;
+        image.release_band(image, band, image.service_data);
+        if (m_output_failed) break;  // nothing more can be written
     }
     free_row_buffers();
     end_raster();

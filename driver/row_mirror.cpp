@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 namespace {
 
@@ -31,17 +30,12 @@ void mirror_bits(const std::uint8_t* from, std::size_t n, std::uint8_t* to) {
     }
 }
 
-void mirror_colors(const std::uint8_t* from, std::size_t n, std::uint8_t* to) {
-    for (std::size_t k = 0; k < n; ++k) std::memcpy(to + 4 * k, from + 4 * (n - 1 - k), 4);
-}
-
 }  // namespace
 
 void mirror_row_pixels(const std::uint8_t* from, std::int32_t pixels, int bits_per_pixel, std::uint8_t* to) {
     const std::size_t n = pixels > 0 ? static_cast<std::size_t>(pixels) : 0;
-    switch (bits_per_pixel) {
-        case 1: mirror_bits(from, n, to); break;
-        case 32: mirror_colors(from, n, to); break;
-        default: std::reverse_copy(from, from + n, to); break;
-    }
+    if (bits_per_pixel == 1)
+        mirror_bits(from, n, to);
+    else
+        std::reverse_copy(from, from + n, to);
 }

@@ -1,6 +1,6 @@
 // A photo-like image in every raster mode, read back from the job: PackBits undone, planes put
 // together, Y offsets made blank rows; what comes back is, pixel for pixel, what the driver was
-// given after dithering (or as it was, in contone), last row first and each row mirrored.
+// given after dithering (or as it was, in contone).
 #include <cmath>
 #include <random>
 
@@ -11,11 +11,12 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Smooth shading, fine noise, a hard edge, flat areas, white rows inside and at the end.
+// Smooth shading, fine noise, a hard edge, flat areas, white rows inside and, with `white_end`,
+// at the raster's end: the picture's top rows, which the host delivers last.
 HT_Smart_Pointer<HT_Shared_Image> photo(std::int32_t width, std::int32_t height, bool white_end) {
     std::mt19937 random(11);
-    return picture(width, height, [&, width, height](std::int32_t x, std::int32_t y) {
-        if ((y >= 20 && y < 24) || (white_end && y >= height - 3)) return HT_RGB32::rgb(255, 255, 255);
+    return picture(width, height, [&, width](std::int32_t x, std::int32_t y) {
+        if ((y >= 20 && y < 24) || (white_end && y < 3)) return HT_RGB32::rgb(255, 255, 255);
         const double sx = x / double(width), sy = y / double(height);
         const int noise = static_cast<int>(random() % 9) - 4;
         auto clamp = [&](double v) { return static_cast<std::uint8_t>(std::min(255.0, std::max(0.0, v + noise))); };
@@ -25,11 +26,11 @@ HT_Smart_Pointer<HT_Shared_Image> photo(std::int32_t width, std::int32_t height,
     });
 }
 
-// Row y as the converter hands it on: the picture's colours from the right edge to the left.
+// Row y as the converter hands it on: the colours the host delivers.
 Bytes picture_row(const HT_Shared_Image& image, std::int32_t y) {
     Bytes row;
-    for (std::int32_t x = image.width - 1; x >= 0; --x) {
-        const HT_RGB32 p = image.pixels[static_cast<std::size_t>(y * image.width + x)];
+    for (std::int32_t x = 0; x < image.width; ++x) {
+        const HT_RGB32 p = delivered(image, x, y);
         row.insert(row.end(), {p.r, p.g, p.b});
     }
     return row;
@@ -74,11 +75,9 @@ TEST_F(Raster_Roundtrip, ThePhotoComesBackInEveryRasterMode) {
             const std::string name = std::string(m.name) + (white_end ? ", white end" : "");
             ASSERT_TRUE(r.ended) << name;
             ASSERT_EQ(90u, r.rows.size()) << name;
-            // Raster row i is picture row 89 - i; the dither phase follows the raster row.
-            for (std::int32_t i = 0; i < 90; ++i) {
-                const auto& sent = r.rows[static_cast<std::size_t>(i)];
-                ASSERT_EQ(expected_transfers(m.mode, picture_row(*image, 89 - i), i), sent) << name << " row " << i;
-            }
+            for (std::int32_t y = 0; y < 90; ++y)
+                ASSERT_EQ(expected_transfers(m.mode, picture_row(*image, y), y), r.rows[static_cast<std::size_t>(y)])
+                    << name << " row " << y;
             // Both methods occur: the flat part packs, the noisy rows of monochrome planes may not.
             EXPECT_NE(r.methods.end(), std::find(r.methods.begin(), r.methods.end(), 2)) << name;
         }

@@ -1,6 +1,6 @@
 // Shared images through the action table and the host's conversion service: when they print,
 // the step and declared raster, the clip and merge, transparency, band failures, cancellation,
-// and every row sent exactly once in both band orders, last first and mirrored.
+// and every row sent exactly once in both band orders.
 #include "image_fixture.h"
 
 namespace trv8::test {
@@ -75,9 +75,10 @@ TEST_F(Shared_Images, AClipContourForcesStepOneAndTheMerge) {
     start();
     // Quality 1 converts to indices of the gray palette: a gray comes back as it is.
     const auto image = picture(1100, 550, [](std::int32_t, std::int32_t) { return HT_RGB32::rgb(40, 40, 40); });
-    // The left half of the image, all rows (device y grows upwards).
-    const HT_Rendition clip =
-        clipped_to({{at.x, at.y + 1}, {at.x + 550, at.y + 1}, {at.x + 550, at.y - 600}, {at.x, at.y - 600}});
+    // The right half of the image, all rows (device y grows upwards): the first 550 pixels of a
+    // row as the host delivers it, from the right end.
+    const HT_Rendition clip = clipped_to(
+        {{at.x + 550, at.y + 1}, {at.x + 1100, at.y + 1}, {at.x + 1100, at.y - 600}, {at.x + 550, at.y - 600}});
     draw(*image, &clip);
     const Read_Raster r = read_raster(written());
     EXPECT_EQ(std::make_pair(1100.0, 550.0), header_pair(r, "*r", 's', 'T'));
@@ -91,11 +92,10 @@ TEST_F(Shared_Images, AClipContourForcesStepOneAndTheMerge) {
     EXPECT_TRUE(transparent);
     EXPECT_FALSE(opaque);
     ASSERT_EQ(550u, r.rows.size());
-    // Rows go out mirrored: column 549, the last inside, is sent 550th.
     const Bytes& row = r.rows[0][0];
     ASSERT_EQ(3300u, row.size());
-    EXPECT_EQ((Bytes{40, 40, 40}), Bytes(row.begin() + 3 * 550, row.begin() + 3 * 551));
-    EXPECT_EQ((Bytes{255, 255, 255}), Bytes(row.begin() + 3 * 549, row.begin() + 3 * 550));
+    EXPECT_EQ((Bytes{40, 40, 40}), Bytes(row.begin() + 3 * 549, row.begin() + 3 * 550));
+    EXPECT_EQ((Bytes{255, 255, 255}), Bytes(row.begin() + 3 * 550, row.begin() + 3 * 551));
 }
 
 TEST_F(Shared_Images, AScaleJustUnderTheStepIsNudgedOverItExceptForBitonalImages) {
@@ -120,14 +120,15 @@ TEST_F(Shared_Images, AScaleJustUnderTheStepIsNudgedOverItExceptForBitonalImages
 TEST_F(Shared_Images, TransparentTrueColourKeepsWhiteAndLeavesTransparentPixelsToThePage) {
     const HT_RGB32 pixels[] = {HT_RGB32::rgb(255, 255, 255), HT_RGB32::rgb(0, 0, 0, 0), HT_RGB32::rgb(200, 0, 0),
                                HT_RGB32::rgb(255, 255, 254)};
-    const auto image = picture(4, 1, [&](std::int32_t x, std::int32_t) { return pixels[x]; });
+    // Laid out right to left: the host delivers a row from its right end.
+    const auto image = picture(4, 1, [&](std::int32_t x, std::int32_t) { return pixels[3 - x]; });
     const struct {
         bool transparent;
-        Bytes sent;  // mirrored: the last pixel first
+        Bytes sent;
         bool merge;
     } cases[] = {
-        {true, {255, 255, 254, 200, 0, 0, 255, 255, 255, 255, 255, 254}, true},
-        {false, {255, 255, 254, 200, 0, 0, 255, 255, 255, 255, 255, 255}, false},
+        {true, {255, 255, 254, 255, 255, 255, 200, 0, 0, 255, 255, 254}, true},
+        {false, {255, 255, 255, 255, 255, 255, 200, 0, 0, 255, 255, 254}, false},
     };
     for (const auto& c : cases) {
         renew();
@@ -165,7 +166,7 @@ TEST_F(Shared_Images, AFailedOrMissingBandEndsTheImageButNotTheRaster) {
         configure(contone_color, 6);
         start();
         driver->m_rotated = false;
-        // Transparent true colour: bands of 128 rows of 1000 pixels, the last (44 rows) asked first.
+        // Transparent true colour: bands of 128 rows of 1000 pixels.
         auto image = picture(1000, 300, [](std::int32_t, std::int32_t y) { return row_color(y); });
         image->transparent = true;
         Recording_Service service;
@@ -175,7 +176,7 @@ TEST_F(Shared_Images, AFailedOrMissingBandEndsTheImageButNotTheRaster) {
         draw(*image);
         const Read_Raster r = read_raster(written());
         EXPECT_TRUE(r.ended) << missing;
-        EXPECT_EQ(44u, r.rows.size()) << missing;
+        EXPECT_EQ(128u, r.rows.size()) << missing;
         EXPECT_EQ(2u, service.bands.size()) << missing;
         EXPECT_EQ(missing ? 1 : 2, service.released) << missing;
         EXPECT_EQ(missing ? -1 : 7, driver->m_raster.image_error) << missing;
@@ -220,30 +221,28 @@ TEST_F(Shared_Images, EveryRowReachesTheStreamOnceInBothBandOrders) {
             draw(*image);
             const std::string name = std::to_string(c.height) + (rotated ? " rotated" : "");
 
-            // The bands asked for cover every row once, from the last to the first.
-            std::int32_t next = c.height - 1;
+            // The bands asked for cover every row once, in order.
+            std::int32_t next = 0;
             for (auto band : service.bands) {
-                EXPECT_EQ(next, band.bottom) << name;
+                EXPECT_EQ(next, band.top) << name;
                 EXPECT_LE(band.top, band.bottom) << name;
-                next = band.top - 1;
+                next = band.bottom + 1;
             }
-            EXPECT_EQ(-1, next) << name;
+            EXPECT_EQ(c.height, next) << name;
             if (c.step == 1 && c.height == 300) {
-                // The image's first band: 300 mod 128 rows when the page is turned.
-                EXPECT_EQ(rotated ? 43 : 127, service.bands.back().bottom) << name;
+                EXPECT_EQ(rotated ? 43 : 127, service.bands.front().bottom) << name;  // 300 mod 128 first
             }
 
             const Read_Raster r = read_raster(written());
             const std::size_t rows = static_cast<std::size_t>((c.height + c.step - 1) / c.step);
             const std::size_t columns = static_cast<std::size_t>((c.width + c.step - 1) / c.step);
             ASSERT_EQ(rows, r.rows.size()) << name;
-            // Raster row i is the step's row rows - 1 - i, its pixels from the right.
             for (std::size_t i = 0; i < rows; ++i) {
-                const std::int32_t y = static_cast<std::int32_t>(rows - 1 - i) * c.step;
+                const std::int32_t y = static_cast<std::int32_t>(i) * c.step;
                 ASSERT_EQ(3 * columns, r.rows[i].at(0).size()) << name << " row " << i;
                 for (std::size_t j = 0; j < columns; ++j) {
-                    const std::int32_t x = static_cast<std::int32_t>(columns - 1 - j) * c.step;
-                    const HT_RGB32 want = x % 2 ? row_color(y) : HT_RGB32::rgb(static_cast<std::uint8_t>(x), 3, 4);
+                    const std::int32_t x = static_cast<std::int32_t>(j) * c.step;
+                    const HT_RGB32 want = delivered(*image, x, y);
                     const Bytes got(r.rows[i][0].begin() + static_cast<long>(3 * j),
                                     r.rows[i][0].begin() + static_cast<long>(3 * j + 3));
                     ASSERT_EQ((Bytes{want.r, want.g, want.b}), got) << name << " row " << i << " column " << j;
