@@ -5,6 +5,7 @@
 
 #include "driver/hpgl2_driver.h"
 #include "driver/primitive_support.h"
+#include "driver/row_mirror.h"
 #include "host/standard_draw.h"
 
 void HPGL2_Driver::draw_shared_image(const HT_Rendition& rendition, const HT_DCI_Point& position,
@@ -37,9 +38,7 @@ std::int32_t row_pixels(Row_Kind kind, std::int32_t width, int row_bytes) {
 void mirror_row(Row_Kind kind, const std::uint8_t* from, std::int32_t pixels, std::uint8_t* to) {
     const std::size_t n = static_cast<std::size_t>(pixels);
     switch (kind) {
-        case Row_Kind::index:
-            for (std::size_t k = 0; k < n; ++k) to[k] = from[n - 1 - k];
-            break;
+        case Row_Kind::index: mirror_row_pixels(from, pixels, 8, to); break;
         case Row_Kind::rgb:
             for (std::size_t k = 0; k < n; ++k) {
                 HT_RGB32 c;
@@ -47,24 +46,19 @@ void mirror_row(Row_Kind kind, const std::uint8_t* from, std::int32_t pixels, st
                 to[3 * k] = c.r, to[3 * k + 1] = c.g, to[3 * k + 2] = c.b;
             }
             break;
-        case Row_Kind::bitonal:
-            std::memset(to, 0, (n + 7) / 8);
-            for (std::size_t k = 0; k < n; ++k) {
-                const std::size_t j = n - 1 - k;
-                if (from[j >> 3] & (0x80u >> (j & 7)))
-                    to[k >> 3] = static_cast<std::uint8_t>(to[k >> 3] | 0x80u >> (k & 7));
-            }
-            break;
+        case Row_Kind::bitonal: mirror_row_pixels(from, pixels, 1, to); break;
     }
 }
 
-// The raster of pre-converted rows: begun at the first corner as given, rows from the last to
-// the first, each mirrored; cancellation asked after each row.
+// The raster of pre-converted rows: begun at the image's lower right corner in plot
+// coordinates, as a shared image is, rows from the last to the first, each mirrored; cancellation
+// asked after each row.
 void send_preconverted(HPGL2_Driver& d, Row_Kind kind, const HT_DCI_Point& first, const HT_DCI_Point& second,
                        int row_bytes, const void* rows) {
     const std::int32_t width = std::abs(first.x - second.x) + 1, height = first.y - second.y + 1;
     if (!rows || height <= 0 || row_bytes <= 0) return;
-    d.move_pen_up(first.x, first.y);
+    const HT_DCI_Point lower_right = plot_point(d, {first.x > second.x ? first.x : second.x, second.y, first.z});
+    d.move_pen_up(lower_right.x, lower_right.y);
     d.begin_raster(width, height, d.destination_width(width), d.destination_height(height), d.m_resolution[0]);
     if (kind == Row_Kind::index) d.load_raster_colors(d.image_source_palette());
     if (!d.allocate_row_buffers(static_cast<std::size_t>(row_bytes))) return d.end_raster();

@@ -2,6 +2,7 @@
 // (colours for shared and RGB images, indices or gray levels for index images).
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 #include "image_file.h"
 #include "input_file.h"
@@ -17,14 +18,18 @@ constexpr int max_dimension = 4000;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const trv8::fuzz::Input_File file("image");
     file.write(data, size);
+    std::FILE* open = std::fopen(file.path().c_str(), "rb");
+    if (!open) return 0;
     // A clear refusal is the decoder doing its job.
     try {
-        trv8::input::read_rgba_pixels(file.path(), max_dimension);
+        trv8::input::read_rgba_pixels(open, max_dimension);
     } catch (const trv8::input::Image_Error&) {
     }
+    std::rewind(open);
     try {
-        trv8::input::read_index_pixels(file.path(), max_dimension);
+        trv8::input::read_index_pixels(open, max_dimension);
     } catch (const trv8::input::Image_Error&) {
     }
+    std::fclose(open);
     return 0;
 }

@@ -3,9 +3,11 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 #include "custom_values.h"
+#include "description/custom_settings_schema.h"
 #include "json_node.h"
 
 namespace trv8::input {
@@ -63,11 +65,18 @@ Json custom_items_json(const HT_Std_Custom_Configurations& items) {
     return object;
 }
 
+// As the reader takes capabilities back: a text as text, anything else as its long value.
+Json capability_json(const HT_Std_Custom_Capability& capability) {
+    const HT_Custom_Data* data = capability.get_data();
+    if (data && data->type() == HT_Custom_Data::Type::string_value) return custom_data_json(*data);
+    return capability.get_long();
+}
+
 Json capabilities_json(const HT_Std_Plotter_Capabilities& caps) {
     Json json = Json::object();
     if (const auto* custom = caps.get_custom_capabilities()) {
         Json object = Json::object();
-        for (const auto& capability : custom->capabilities()) object[HT_Utf8(capability->key())] = capability->get_long();
+        for (const auto& capability : custom->capabilities()) object[HT_Utf8(capability->key())] = capability_json(*capability);
         json["custom"] = object;
     }
     if (const auto* media = caps.get_media_capabilities()) {
@@ -89,10 +98,38 @@ Json capabilities_json(const HT_Std_Plotter_Capabilities& caps) {
     return json;
 }
 
+const HT_Custom_Data* long_data(const HT_Custom_Data* data) {
+    return data && data->type() == HT_Custom_Data::Type::long_value ? data : nullptr;
+}
+
+const HT_Custom_Data* capability_device_id(const HT_Std_Plotter_Definition& definition) {
+    const auto* caps = definition.get_plotter_capabilities();
+    const auto* custom = caps ? caps->get_custom_capabilities() : nullptr;
+    const auto* capability = custom ? custom->find(setting_key::Device_ID) : nullptr;
+    return capability ? long_data(capability->get_data()) : nullptr;
+}
+
+const HT_Custom_Data* item_device_id(const HT_Std_Plotter_Definition& definition) {
+    const auto* config = definition.get_plotter_configuration();
+    const auto* items = config ? config->get_custom_configuration() : nullptr;
+    const auto* item = items ? items->find(setting_key::Device_ID) : nullptr;
+    return item ? long_data(item->get_data()) : nullptr;
+}
+
+// The model's Device_ID: the capability the model data declares it by, which is what a
+// configuration's "model" is matched against, else the configuration's item.
+std::optional<long> model_device_id(const HT_Std_Plotter_Definition& definition) {
+    const HT_Custom_Data* data = capability_device_id(definition);
+    if (!data) data = item_device_id(definition);
+    if (!data) return std::nullopt;
+    return HT_Custom_Long(data);
+}
+
 }  // namespace
 
 Json configuration_json(const HT_Std_Plotter_Definition& definition) {
     Json json = Json::object();
+    if (auto device_id = model_device_id(definition)) json["model"] = *device_id;
     if (const auto* config = definition.get_plotter_configuration()) {
         if (const auto* media = config->get_media_configuration()) json["media"] = media_json(*media);
         if (const auto* io = config->get_io_configuration()) json["io"] = io_json(*io);

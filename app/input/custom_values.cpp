@@ -21,17 +21,19 @@ HT_Smart_Pointer<HT_Custom_Data> long_data(long value) {
     return data;
 }
 
+HT_Smart_Pointer<HT_Custom_Data> string_data(const std::string& text) {
+    auto data = created(HT_Std_Plotter_Class_Factory().HD_Create_String_Custom_Data());
+    data->set_string(HT_Utf16(text));
+    return data;
+}
+
 }  // namespace
 
 HT_Smart_Pointer<HT_Custom_Data> custom_item_data(std::string_view key, const Json_Node& value) {
     const Custom_Setting& setting = setting_of(key, value);
     const HT_Std_Plotter_Class_Factory factory;
     switch (setting.type) {
-        case Setting_Type::string_value: {
-            auto data = created(factory.HD_Create_String_Custom_Data());
-            data->set_string(HT_Utf16(value.text()));
-            return data;
-        }
+        case Setting_Type::string_value: return string_data(value.text());
         case Setting_Type::boolean_value: {
             auto data = created(factory.HD_Create_Boolean_Custom_Data());
             data->set_boolean(value.boolean());
@@ -50,7 +52,8 @@ HT_Smart_Pointer<HT_Custom_Data> custom_item_data(std::string_view key, const Js
 }
 
 HT_Smart_Pointer<HT_Custom_Data> custom_capability_data(std::string_view key, const Json_Node& value) {
-    setting_of(key, value);
+    const Custom_Setting& setting = setting_of(key, value);
+    if (setting.type == Setting_Type::string_value && value.value().is_string()) return string_data(value.text());
     return long_data(value.int32());
 }
 

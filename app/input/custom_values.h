@@ -14,7 +14,8 @@ namespace trv8::input {
 // type decision is made here, so that a schema of known keys can take this function's place.
 HT_Smart_Pointer<HT_Custom_Data> custom_item_data(std::string_view key, const Json_Node& value);
 
-// The data object of the custom capability `key`: always a long.
+// The data object of the custom capability `key`: a long, or for a setting of text (UserCode) a
+// text when the value is one, as the model data may declare it.
 HT_Smart_Pointer<HT_Custom_Data> custom_capability_data(std::string_view key, const Json_Node& value);
 
 // The JSON that reads back to `data`.

@@ -2,6 +2,7 @@
 
 #include "drawing_reader.h"
 #include "embedded_data.h"
+#include "image_files.h"
 #include "json_document.h"
 #include "json_node.h"
 
@@ -11,16 +12,28 @@ std::string_view type_name(const Shape& shape) {
     return std::visit([](const auto& s) { return s.type_name; }, shape);
 }
 
-Drawing load_drawing(std::string_view json_text, const std::string& source_name,
-                     const std::filesystem::path& base_dir, const Drawing_Limits& limits) {
+namespace {
+
+Drawing read_drawing(std::string_view json_text, const std::string& source_name, const Image_Files& images,
+                     const Drawing_Limits& limits) {
     Json json = parse_json(json_text, source_name);
     Drawing drawing{source_name, {}};
-    drawing.primitives = read_primitives(Json_Node::root(json, drawing.source_name), base_dir, limits);
+    drawing.primitives = read_primitives(Json_Node::root(json, drawing.source_name), images, limits);
     return drawing;
+}
+
+}  // namespace
+
+Drawing load_drawing(std::string_view json_text, const std::string& source_name,
+                     const std::filesystem::path& base_dir, const Drawing_Limits& limits) {
+    return read_drawing(json_text, source_name, Folder_Image_Files(base_dir), limits);
 }
 
 std::string sample_drawing_json() { return std::string(embedded_sample_drawing()); }
 
-Drawing load_sample_drawing() { return load_drawing(embedded_sample_drawing(), "built-in sample drawing", {}); }
+// Its images are built in too, so the program plots it from anywhere.
+Drawing load_sample_drawing() {
+    return read_drawing(embedded_sample_drawing(), "built-in sample drawing", Built_In_Image_Files(), {});
+}
 
 }  // namespace trv8::input

@@ -39,14 +39,14 @@ Primitive read_primitive(const Json_Node& node, Shape_Context& context) {
 
 }  // namespace
 
-std::vector<Primitive> read_primitives(const Json_Node& root, const std::filesystem::path& base_dir,
+std::vector<Primitive> read_primitives(const Json_Node& root, const Image_Files& images,
                                        const Drawing_Limits& limits) {
     root.expect_object({"primitives"});
     Json_Node list = root.member("primitives");
     std::size_t count = list.expect_array(0, std::numeric_limits<std::size_t>::max(), "a list of primitives");
     Point_Budget budget(limits.max_points);
-    Image_Budget images(limits.max_image_bytes);
-    Shape_Context context{base_dir, limits, budget, images};
+    Image_Budget image_budget(limits.max_image_bytes);
+    Shape_Context context{images, limits, budget, image_budget};
     std::vector<Primitive> primitives;
     primitives.reserve(count);
     for (std::size_t i = 0; i < count; ++i) primitives.push_back(read_primitive(list.element(i), context));

@@ -4,24 +4,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "image_decoders.h"
 
 namespace trv8::input {
 
 namespace {
-
-struct File_Closer {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using Open_File = std::unique_ptr<std::FILE, File_Closer>;
-
-Open_File open_image(const std::filesystem::path& path) {
-    Open_File file(std::fopen(path.c_str(), "rb"));
-    if (!file) throw Image_Error(std::string("cannot be read: ") + std::strerror(errno));
-    return file;
-}
 
 enum class Image_Format { png, jpeg };
 
@@ -45,16 +33,14 @@ std::string size_refusal(std::uint64_t width, std::uint64_t height, int max_dime
            limit + " pixels are refused";
 }
 
-Rgba_Pixels read_rgba_pixels(const std::filesystem::path& path, int max_dimension) {
-    Open_File file = open_image(path);
-    if (format_of(file.get()) == Image_Format::png) return png_rgba_pixels(file.get(), max_dimension);
-    return jpeg_rgba_pixels(file.get(), max_dimension);
+Rgba_Pixels read_rgba_pixels(std::FILE* file, int max_dimension) {
+    if (format_of(file) == Image_Format::png) return png_rgba_pixels(file, max_dimension);
+    return jpeg_rgba_pixels(file, max_dimension);
 }
 
-Index_Pixels read_index_pixels(const std::filesystem::path& path, int max_dimension) {
-    Open_File file = open_image(path);
-    if (format_of(file.get()) == Image_Format::png) return png_index_pixels(file.get(), max_dimension);
-    return jpeg_index_pixels(file.get(), max_dimension);
+Index_Pixels read_index_pixels(std::FILE* file, int max_dimension) {
+    if (format_of(file) == Image_Format::png) return png_index_pixels(file, max_dimension);
+    return jpeg_index_pixels(file, max_dimension);
 }
 
 }  // namespace trv8::input

@@ -2,7 +2,7 @@
 // Pixels of PNG and JPEG files, for the drawing's image primitives.
 
 #include <cstdint>
-#include <filesystem>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -28,11 +28,12 @@ struct Index_Pixels {
     std::vector<std::uint8_t> values;  // palette indices, or gray levels 0 (black) to 255 (white)
 };
 
+// Both read a file open at its start and tell PNG from JPEG by its content.
 // Any PNG or JPEG, as colours with alpha (opaque for JPEG).
-Rgba_Pixels read_rgba_pixels(const std::filesystem::path& file, int max_dimension);
+Rgba_Pixels read_rgba_pixels(std::FILE* file, int max_dimension);
 // A palette PNG as its palette indices; a gray PNG or JPEG as its gray levels. Colour images
 // raise Image_Error.
-Index_Pixels read_index_pixels(const std::filesystem::path& file, int max_dimension);
+Index_Pixels read_index_pixels(std::FILE* file, int max_dimension);
 
 // The refusal of an image larger than `max_dimension` pixels in either direction.
 std::string size_refusal(std::uint64_t width, std::uint64_t height, int max_dimension);

@@ -15,14 +15,13 @@ namespace {
 
 // Where a primitive's image comes from and goes, read before the file is decoded.
 struct Image_Request {
-    std::filesystem::path file;  // resolved against the drawing's folder
+    std::string file;  // as the drawing names it
     HT_DCI_Point position;
     std::optional<std::array<int, 2>> size;
 };
 
 Image_Request image_request(const Json_Node& p, const Shape_Context& c) {
-    Image_Request request{c.base_dir / std::filesystem::path(p.member("file").non_empty_text()),
-                          dci_point(p.member("position")), std::nullopt};
+    Image_Request request{p.member("file").non_empty_text(), dci_point(p.member("position")), std::nullopt};
     if (auto size = p.find("size")) {
         int max = c.limits.max_image_dimension;
         size->expect_array(2, 2, "[width, height] in device pixels");
@@ -38,29 +37,23 @@ Image_Placement placement(const Image_Request& request, int file_width, int file
     return {request.position, file_width, file_height};
 }
 
-// Runs a decode; its failure becomes the primitive's error, naming the image file.
-template <class F>
-auto decoded(const Json_Node& p, std::string_view type, const Image_Request& request, F&& decode) {
-    try {
-        return decode(request.file);
-    } catch (const Image_Error& error) {
-        throw Input_Error(p.source() + ": " + p.path() + " (" + std::string(type) + "): " + request.file.string() +
-                          ": " + error.what());
-    }
-}
-
+// Opens and decodes the request's file; a failure becomes the primitive's error, naming the file.
 template <class Pixels>
 Pixels decoded_pixels(const Json_Node& p, const Shape_Context& c, std::string_view type, const Image_Request& request) {
     int max = c.limits.max_image_dimension;
-    return decoded(p, type, request, [&](const std::filesystem::path& file) {
-        if constexpr (std::is_same_v<Pixels, Index_Pixels>) return read_index_pixels(file, max);
-        else return read_rgba_pixels(file, max);
-    });
+    try {
+        Open_File file = c.images.open(request.file);
+        if constexpr (std::is_same_v<Pixels, Index_Pixels>) return read_index_pixels(file.get(), max);
+        else return read_rgba_pixels(file.get(), max);
+    } catch (const Image_Error& error) {
+        throw Input_Error(p.source() + ": " + p.path() + " (" + std::string(type) + "): " +
+                          c.images.shown_name(request.file) + ": " + error.what());
+    }
 }
 
 // The rows, once the drawing's image budget has room for them.
 Image_Rows budgeted(Image_Rows rows, const Json_Node& p, Shape_Context& c) {
-    c.images.take(rows.rows.size(), p);
+    c.image_budget.take(rows.rows.size(), p);
     return rows;
 }
 
@@ -79,7 +72,7 @@ Shape read_shared_image(const Json_Node& p, Shape_Context& c) {
         image->image_color[0] = color.r, image->image_color[1] = color.g, image->image_color[2] = color.b;
     }
     auto pixels = decoded_pixels<Rgba_Pixels>(p, c, Shared_Image::type_name, request);
-    c.images.take(pixels.pixels.size() * sizeof(HT_RGB32), p);
+    c.image_budget.take(pixels.pixels.size() * sizeof(HT_RGB32), p);
     Image_Placement place = placement(request, pixels.width, pixels.height);
     set_image_pixels(*image, std::move(pixels), place);
     return Shared_Image{place.position, image};

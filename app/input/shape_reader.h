@@ -1,22 +1,22 @@
 #pragma once
 // The primitive types of the drawing file and the readers of their shapes.
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "drawing_values.h"
 #include "image_budget.h"
+#include "image_files.h"
 #include "input/drawing.h"
 
 namespace trv8::input {
 
 struct Shape_Context {
-    const std::filesystem::path& base_dir;  // image files are relative to it
+    const Image_Files& images;  // where the image files the drawing names are
     const Drawing_Limits& limits;
     Point_Budget& budget;
-    Image_Budget& images;
+    Image_Budget& image_budget;
 };
 
 // One primitive type: its name in the file, its own keys (beside "type" and the rendition

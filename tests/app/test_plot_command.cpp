@@ -171,6 +171,18 @@ TEST_F(Trv8plot, InspectListsThePieces) {
     EXPECT_NE(0, run("inspect missing.prn").exit_code);
 }
 
+// The demo's job in words: the tray, the stamps, the paper source and size, the emulation after
+// the job, and the sample's photo among the raster images.
+TEST_F(Trv8plot, SummaryOfTheDemoJobNamesItsSettingsInWords) {
+    ASSERT_EQ(0, run("plot -o demo.prn").exit_code);
+    Outcome r = run("inspect --summary demo.prn");
+    ASSERT_EQ(0, r.exit_code) << r.err;
+    for (const char* words : {"output tray: upper tray", "copier stamp: off", "paper source: roll", "roll 2",
+                              "roll paper size: A1", "after the job, emulation: HP-GL/2",
+                              "image 1: 2400 x 1800 pixels, dithered colour"})
+        EXPECT_NE(std::string::npos, r.out.find(words)) << words << "\n" << r.out;
+}
+
 // The configured model's data lies beneath the configuration: what the file leaves out is the
 // model's.
 TEST_F(Trv8plot, TheConfiguredModelsDataLiesBeneathTheConfiguration) {

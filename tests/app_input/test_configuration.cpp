@@ -65,8 +65,9 @@ TEST(DefaultConfiguration, HasEveryPartAndTheDocumentedValues) {
     ASSERT_TRUE(entry);
     EXPECT_EQ(std::optional<int>(8), entry->depth_code);
 
-    EXPECT_EQ(129, caps.get_custom_capabilities()->find(u"Optional_HPGL2_Cmds_Supported")->get_long());
-    EXPECT_EQ(64, caps.get_custom_capabilities()->find(u"Optional_RTL_Cmds_Supported")->get_long());
+    // What the model offers is left to the model data: the default gives no custom capabilities.
+    ASSERT_TRUE(caps.get_custom_capabilities());
+    EXPECT_TRUE(caps.get_custom_capabilities()->capabilities().empty());
     EXPECT_EQ(0, caps.get_phys_pen_capabilities()->pen_count(16));
     const HT_Media_Size* a1 = caps.get_media_capabilities()->find_size(u"A1_縦");
     const HT_Media_Size* a1_landscape = caps.get_media_capabilities()->find_size(u"A1_横");
@@ -194,7 +195,7 @@ TEST(Configuration, LeftOutValuesKeepTheDefaultAndGivenListsReplaceIt) {
     EXPECT_EQ(600.0f, config.get_res_color_mem_configuration()->current.resolution[0]);
     ASSERT_EQ(1u, config.get_custom_configuration()->items().size());
     EXPECT_EQ(7, long_item(*d, u"Device_ID"));
-    EXPECT_EQ(129, d->get_plotter_capabilities()->get_custom_capabilities()->find(u"Optional_HPGL2_Cmds_Supported")->get_long());
+    EXPECT_EQ(10u, d->get_plotter_capabilities()->get_media_capabilities()->sizes().size());
 }
 
 TEST(Configuration, DepthCodeCreatesAMissingEntry) {
@@ -212,6 +213,27 @@ TEST(Configuration, SavedTextLoadsBackToAnEqualDefinition) {
         std::string saved = save_configuration(*original);
         auto reloaded = load_configuration(saved, "saved.json");
         testing::expect_same_definition(*original, *reloaded);
+    }
+}
+
+// Each model of the model data, loaded as the driver module loads it (the model first, then the
+// configuration's text), saved and loaded back: the text names the same model, and the
+// definition it gives is the same.
+TEST(Configuration, SavedTextNamesItsModelAndLoadsBackAsIt) {
+    const std::u16string model_data = HT_Utf16(TRV8_SOURCE_DIR "/data/TRV8_x64_10.DRC");
+    const PM_DRC_Caps_Loader loader(nullptr);
+    auto model_definition = [&](const std::u16string& model, const std::string& text) {
+        auto definition = load_configuration("{}", "base.json");
+        loader.load_model(model_data.c_str(), model, *definition);
+        apply_configuration_text(text, "saved.json", *definition);
+        return definition;
+    };
+    for (const std::u16string& model : loader.model_names(model_data.c_str())) {
+        SCOPED_TRACE(HT_Utf8(model));
+        auto original = model_definition(model, "{}");
+        std::string saved = save_configuration(*original);
+        ASSERT_EQ(model, chosen_model_entry(loader, model_data, configured_model(saved, "saved.json"))) << saved;
+        testing::expect_same_definition(*original, *model_definition(model, saved));
     }
 }
 

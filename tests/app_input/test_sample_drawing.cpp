@@ -1,7 +1,9 @@
-#include <algorithm>
 // The built-in sample drawing: what the program plots when no drawing is given.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -26,7 +28,35 @@ TEST(SampleDrawing, IsTheDataFile) {
     EXPECT_EQ(text, sample_drawing_json());
 }
 
-TEST(SampleDrawing, UsesEveryVectorPrimitiveInsideTheDefaultWindow) {
+// The program carries the images the data file names: the built-in drawing has the pixels the
+// files on disk give.
+TEST(SampleDrawing, ItsImagesAreTheDataFolders) {
+    const std::filesystem::path folder = TRV8_SOURCE_DIR "/data";
+    std::ifstream file(folder / "sample_drawing.json", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const Drawing from_disk = load_drawing(text, "sample_drawing.json", folder);
+    const Drawing built_in = load_sample_drawing();
+    ASSERT_EQ(from_disk.primitives.size(), built_in.primitives.size());
+    int images = 0;
+    for (std::size_t i = 0; i < built_in.primitives.size(); ++i) {
+        const Shape &disk = from_disk.primitives[i].shape, &own = built_in.primitives[i].shape;
+        if (const auto* shared = std::get_if<Shared_Image>(&own)) {
+            ++images;
+            const HT_Shared_Image &a = *std::get<Shared_Image>(disk).image, &b = *shared->image;
+            EXPECT_EQ(a.pixel_width, b.pixel_width);
+            EXPECT_TRUE(a.pixels == b.pixels) << i;
+        }
+        if (const auto* bitonal = std::get_if<Bitonal_Image>(&own)) {
+            ++images;
+            EXPECT_EQ(std::get<Bitonal_Image>(disk).rows, bitonal->rows) << i;
+        }
+    }
+    EXPECT_EQ(2, images);
+}
+
+// Every vector primitive and a colour photo and a bitonal scan, all inside the window; the images
+// come from the program itself, so this holds without data/ beside it.
+TEST(SampleDrawing, UsesEveryVectorPrimitiveAndImagesInsideTheDefaultWindow) {
     Drawing drawing = load_sample_drawing();
     testing::Recording_Renderer renderer;
     play_drawing(drawing, renderer);
@@ -46,9 +76,20 @@ TEST(SampleDrawing, UsesEveryVectorPrimitiveInsideTheDefaultWindow) {
         if (call.action == HT_ACTION_DCI_DOT) {
             EXPECT_TRUE(inside_window(call.first.x, call.first.y));
         }
+        if (call.action == HT_ACTION_DCI_IMAGE) {
+            ASSERT_TRUE(call.image);
+            EXPECT_EQ(3, call.image->kind);  // a colour picture
+            EXPECT_TRUE(inside_window(call.first.x, call.first.y));
+            EXPECT_TRUE(inside_window(call.first.x + call.image->width - 1, call.first.y - call.image->height + 1));
+        }
+        if (call.action == HT_ACTION_DCI_BITONAL_IMAGE) {
+            EXPECT_TRUE(inside_window(call.first.x, call.first.y));
+            EXPECT_TRUE(inside_window(call.second.x, call.second.y));
+        }
     }
     EXPECT_EQ((std::set<int>{HT_ACTION_DCI_POLYLINE, HT_ACTION_DCI_POLYGON, HT_ACTION_DC_POLYGON,
-                             HT_ACTION_DCI_POLYTRIANGLE, HT_ACTION_DCI_ELLIPTICAL_ARC, HT_ACTION_DCI_DOT}),
+                             HT_ACTION_DCI_POLYTRIANGLE, HT_ACTION_DCI_ELLIPTICAL_ARC, HT_ACTION_DCI_DOT,
+                             HT_ACTION_DCI_IMAGE, HT_ACTION_DCI_BITONAL_IMAGE}),
               actions);
 }
 

@@ -26,6 +26,15 @@ inline HT_Smart_Pointer<HT_Shared_Image> picture(std::int32_t width, std::int32_
     return image;
 }
 
+// The picture pixel the host's service delivers as pixel `column` of row `row` of an image made
+// by `picture`: it delivers the source rectangle in device order, bottom row first and each row
+// from its right end.
+inline HT_RGB32 delivered(const HT_Shared_Image& image, std::int32_t column, std::int32_t row) {
+    const std::int32_t x = image.width - 1 - column, y = image.height - 1 - row;
+    return image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                        static_cast<std::size_t>(x)];
+}
+
 // The host's service, recording each band's rows and failing the band numbered `fail_at`
 // (counting from 1): `missing` answers no band at all, otherwise a failed one.
 struct Recording_Service {

@@ -13,6 +13,11 @@ class Image_Converters : public Image_Test {};
 // Black, white, a dark red and a transparent pixel.
 const HT_RGB32 test_row[] = {HT_RGB32::rgb(0, 0, 0), HT_RGB32::rgb(255, 255, 255), HT_RGB32::rgb(100, 0, 0),
                              HT_RGB32::rgb(0, 0, 0, 0)};
+// A one-row picture the host delivers as `test_row`: laid out right to left, since the host
+// delivers a row from its right end.
+HT_Smart_Pointer<HT_Shared_Image> test_picture() {
+    return picture(4, 1, [](std::int32_t x, std::int32_t) { return test_row[3 - x]; });
+}
 
 TEST_F(Image_Converters, WhatEachConverterSends) {
     const Bytes ink{0, 0, 200}, black{0, 0, 0}, white{255, 255, 255}, red{102, 0, 0}, dark_red{100, 0, 0};
@@ -36,7 +41,7 @@ TEST_F(Image_Converters, WhatEachConverterSends) {
         renew();
         configure({4, 3, c.system}, c.quality, c.detail, 0);
         start();
-        auto image = picture(4, 1, [](std::int32_t x, std::int32_t) { return test_row[x]; });
+        auto image = test_picture();
         image->kind = c.kind;
         image->two_color_marker = c.marker;
         image->transparent = c.transparent;
@@ -60,7 +65,7 @@ TEST_F(Image_Converters, TwoLevelRasterSendsTwoColourImagesInBlack) {
         configure({4, 5, 1}, 6, 50, 0);  // depth code 5: two-level raster, dithered colour planes
         start();
         ASSERT_TRUE(driver->m_two_level_raster);
-        auto image = picture(4, 1, [](std::int32_t x, std::int32_t) { return test_row[x]; });
+        auto image = test_picture();
         image->kind = 0;
         image->image_color[2] = 200;
         const HT_Rendition clipped = clipped_to({{0, 0}, {3000, 0}, {3000, 5000}, {0, 5000}});

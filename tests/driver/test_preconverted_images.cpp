@@ -1,5 +1,6 @@
-// Pre-converted images: index, RGB and bitonal rows sent last row first, each mirrored, at the
-// first corner as given; a bitonal format the renderer does not take goes to the host first.
+// Pre-converted images: index, RGB and bitonal rows sent last row first, each mirrored, from the
+// image's lower right corner in plot coordinates, as shared images are; a bitonal format the
+// renderer does not take goes to the host first.
 #include "image_fixture.h"
 
 namespace trv8::test {
@@ -30,7 +31,7 @@ const HT_RGB32 K = HT_RGB32::rgb(0, 0, 0), R = HT_RGB32::rgb(255, 0, 0), G = HT_
                Y = HT_RGB32::rgb(255, 255, 0), B = HT_RGB32::rgb(0, 0, 255), M = HT_RGB32::rgb(255, 0, 255),
                C = HT_RGB32::rgb(0, 255, 255), W = HT_RGB32::rgb(255, 255, 255);
 
-TEST_F(Preconverted_Images, IndexRowsGoLastFirstAndReversedAtTheFirstCorner) {
+TEST_F(Preconverted_Images, IndexRowsGoLastFirstAndReversedFromTheLowerRightCorner) {
     set_item(*host, setting_key::Emulation, 1);  // vector output on: the move is written
     begin(0);                                    // the renderer's palette: entries 1 to 7 the basic colours
     const Bytes rows{1, 2, 3, 0, 0, 4, 5, 6, 0, 0, 7, 1, 2, 0, 0};  // three rows of 3 pixels, 5 bytes each
@@ -42,7 +43,10 @@ TEST_F(Preconverted_Images, IndexRowsGoLastFirstAndReversedAtTheFirstCorner) {
     for (const decoder::Piece& p : r.header)
         if (p.is_hpgl("PA")) move = &p;
     ASSERT_NE(nullptr, move);
-    EXPECT_EQ((std::vector<long>{300, 900}), move->ints());
+    // The corner the raster starts from: the right column (302) and the bottom row (898), with
+    // x mirrored as every plot coordinate is.
+    const long extent = driver->current_renderer_options().window_extent().x_max;
+    EXPECT_EQ((std::vector<long>{extent - 302, 898}), move->ints());
     for (const decoder::Piece& p : r.header) {
         if (p.is_escape("*r", 'S')) {
             EXPECT_EQ(3, *p.esc_value('S'));

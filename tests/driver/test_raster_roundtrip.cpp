@@ -11,11 +11,12 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Smooth shading, fine noise, a hard edge, flat areas, white rows inside and at the end.
+// Smooth shading, fine noise, a hard edge, flat areas, white rows inside and, with `white_end`,
+// at the raster's end: the picture's top rows, which the host delivers last.
 HT_Smart_Pointer<HT_Shared_Image> photo(std::int32_t width, std::int32_t height, bool white_end) {
     std::mt19937 random(11);
-    return picture(width, height, [&, width, height](std::int32_t x, std::int32_t y) {
-        if ((y >= 20 && y < 24) || (white_end && y >= height - 3)) return HT_RGB32::rgb(255, 255, 255);
+    return picture(width, height, [&, width](std::int32_t x, std::int32_t y) {
+        if ((y >= 20 && y < 24) || (white_end && y < 3)) return HT_RGB32::rgb(255, 255, 255);
         const double sx = x / double(width), sy = y / double(height);
         const int noise = static_cast<int>(random() % 9) - 4;
         auto clamp = [&](double v) { return static_cast<std::uint8_t>(std::min(255.0, std::max(0.0, v + noise))); };
@@ -25,11 +26,11 @@ HT_Smart_Pointer<HT_Shared_Image> photo(std::int32_t width, std::int32_t height,
     });
 }
 
-// The rows as the converter hands them on: the picture's colours.
+// Row y as the converter hands it on: the colours the host delivers.
 Bytes picture_row(const HT_Shared_Image& image, std::int32_t y) {
     Bytes row;
     for (std::int32_t x = 0; x < image.width; ++x) {
-        const HT_RGB32 p = image.pixels[static_cast<std::size_t>(y * image.width + x)];
+        const HT_RGB32 p = delivered(image, x, y);
         row.insert(row.end(), {p.r, p.g, p.b});
     }
     return row;

@@ -75,9 +75,10 @@ TEST_F(Shared_Images, AClipContourForcesStepOneAndTheMerge) {
     start();
     // Quality 1 converts to indices of the gray palette: a gray comes back as it is.
     const auto image = picture(1100, 550, [](std::int32_t, std::int32_t) { return HT_RGB32::rgb(40, 40, 40); });
-    // The left half of the image, all rows (device y grows upwards).
-    const HT_Rendition clip =
-        clipped_to({{at.x, at.y + 1}, {at.x + 550, at.y + 1}, {at.x + 550, at.y - 600}, {at.x, at.y - 600}});
+    // The right half of the image, all rows (device y grows upwards): the first 550 pixels of a
+    // row as the host delivers it, from the right end.
+    const HT_Rendition clip = clipped_to(
+        {{at.x + 550, at.y + 1}, {at.x + 1100, at.y + 1}, {at.x + 1100, at.y - 600}, {at.x + 550, at.y - 600}});
     draw(*image, &clip);
     const Read_Raster r = read_raster(written());
     EXPECT_EQ(std::make_pair(1100.0, 550.0), header_pair(r, "*r", 's', 'T'));
@@ -119,7 +120,8 @@ TEST_F(Shared_Images, AScaleJustUnderTheStepIsNudgedOverItExceptForBitonalImages
 TEST_F(Shared_Images, TransparentTrueColourKeepsWhiteAndLeavesTransparentPixelsToThePage) {
     const HT_RGB32 pixels[] = {HT_RGB32::rgb(255, 255, 255), HT_RGB32::rgb(0, 0, 0, 0), HT_RGB32::rgb(200, 0, 0),
                                HT_RGB32::rgb(255, 255, 254)};
-    const auto image = picture(4, 1, [&](std::int32_t x, std::int32_t) { return pixels[x]; });
+    // Laid out right to left: the host delivers a row from its right end.
+    const auto image = picture(4, 1, [&](std::int32_t x, std::int32_t) { return pixels[3 - x]; });
     const struct {
         bool transparent;
         Bytes sent;
@@ -240,7 +242,7 @@ TEST_F(Shared_Images, EveryRowReachesTheStreamOnceInBothBandOrders) {
                 ASSERT_EQ(3 * columns, r.rows[i].at(0).size()) << name << " row " << i;
                 for (std::size_t j = 0; j < columns; ++j) {
                     const std::int32_t x = static_cast<std::int32_t>(j) * c.step;
-                    const HT_RGB32 want = x % 2 ? row_color(y) : HT_RGB32::rgb(static_cast<std::uint8_t>(x), 3, 4);
+                    const HT_RGB32 want = delivered(*image, x, y);
                     const Bytes got(r.rows[i][0].begin() + static_cast<long>(3 * j),
                                     r.rows[i][0].begin() + static_cast<long>(3 * j + 3));
                     ASSERT_EQ((Bytes{want.r, want.g, want.b}), got) << name << " row " << i << " column " << j;

@@ -1,6 +1,6 @@
-// The host's image conversion service: the pixel format of each depth, transparency and key
-// colours, the step, the fit and transform, the clip polygon, bands that join up, the budget
-// and failures.
+// The host's image conversion service: the device order it delivers rows and pixels in, the
+// pixel format of each depth, transparency and key colours, the step, the fit and transform,
+// the clip polygon, bands that join up, the budget and failures.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -58,6 +58,53 @@ Fetched fetch(const HT_Shared_Image& image, const HT_Image_Request& r) {
 // Black, white, a dark red and a transparent pixel.
 const HT_RGB32 four[] = {HT_RGB32::rgb(0, 0, 0), HT_RGB32::rgb(255, 255, 255), HT_RGB32::rgb(100, 0, 0),
                          HT_RGB32::rgb(0, 0, 0, 0)};
+// The same row laid out right to left, so that the service, which starts a row at its right end,
+// delivers it in the order above.
+HT_RGB32 four_from_the_right(std::int32_t x, std::int32_t) { return four[3 - x]; }
+
+TEST(Image_Service, RowsComeBottomFirstAndPixelsFromTheRight) {
+    // Grid pixel (x, y) has red x and green y; the source rectangle may be part of the grid.
+    auto image = image_of(5, 4, [](std::int32_t x, std::int32_t y) {
+        return HT_RGB32::rgb(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 1);
+    });
+    using Pixels = std::vector<std::pair<int, int>>;  // (x, y) of each pixel delivered
+    const struct {
+        const char* name;
+        HT_Image_Rect source;
+        double step;
+        std::vector<Pixels> rows;  // each taken row as delivered
+    } cases[] = {
+        {"the whole grid", {0, 0, 4, 3}, 1,
+         {{{4, 3}, {3, 3}, {2, 3}, {1, 3}, {0, 3}},
+          {{4, 2}, {3, 2}, {2, 2}, {1, 2}, {0, 2}},
+          {{4, 1}, {3, 1}, {2, 1}, {1, 1}, {0, 1}},
+          {{4, 0}, {3, 0}, {2, 0}, {1, 0}, {0, 0}}}},
+        {"part of the grid", {1, 1, 2, 2}, 1, {{{2, 2}, {1, 2}}, {{2, 1}, {1, 1}}}},
+        {"every second row and column, from the lower right pixel", {0, 0, 4, 3}, 2,
+         {{{4, 3}, {2, 3}, {0, 3}}, {{4, 1}, {2, 1}, {0, 1}}}},
+    };
+    for (const auto& c : cases) {
+        image->source_x0 = c.source.x0, image->source_y0 = c.source.top;
+        image->source_x1 = c.source.x1, image->source_y1 = c.source.bottom;
+        HT_Image_Request r = request_of(*image, HT_IMAGE_DEPTH_COLOR);
+        r.step = c.step;
+        auto band = fetch(*image, r);
+        ASSERT_FALSE(band->failed) << c.name;
+        std::vector<Pixels> rows;
+        for (std::int32_t i = 0; i < band->count; ++i)
+            if (const std::uint8_t* row = band->row(i)) {
+                Pixels pixels;
+                for (std::int32_t k = 0; k < band->row_pixels; ++k) pixels.emplace_back(row[4 * k], row[4 * k + 1]);
+                rows.push_back(pixels);
+            }
+        EXPECT_EQ(c.rows, rows) << c.name;
+    }
+    // One bit a pixel: the right end of the row is the most significant bit of the first byte.
+    auto strip = image_of(10, 1, [](std::int32_t x, std::int32_t) {
+        return x == 9 || x == 1 ? HT_RGB32::rgb(0, 0, 0) : HT_RGB32::rgb(255, 255, 255);
+    });
+    EXPECT_EQ((Bytes{0x80, 0x80}), fetch(*strip, request_of(*strip, HT_IMAGE_DEPTH_BITS)).row(0, 2));
+}
 
 TEST(Image_Service, EachDepthHasItsRowFormat) {
     HT_Palette palette;
@@ -90,7 +137,7 @@ TEST(Image_Service, EachDepthHasItsRowFormat) {
          {9, 8, 7, 255, 255, 255, 255, 255, 9, 8, 7, 255, 255, 241, 250, 0}},
     };
     for (const auto& c : cases) {
-        auto image = image_of(4, 1, [](std::int32_t x, std::int32_t) { return four[x]; });
+        auto image = image_of(4, 1, four_from_the_right);
         image->transparent = c.transparent;
         image->kind = c.kind;
         HT_Image_Request r = request_of(*image, c.depth);
@@ -122,11 +169,12 @@ TEST(Image_Service, TheStepTakesRowsAndColumnsFromTheFirstSourceRow) {
         return HT_RGB32::rgb(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 1);
     });
     image->source_y0 = 1;
+    // Request rows 1 to 9 are grid rows 9 to 1; the step takes request rows 1, 4 and 7.
     const struct {
         std::int32_t top, bottom;
         std::int32_t first_row;
         std::vector<std::int32_t> rows;  // grid rows taken
-    } cases[] = {{1, 9, 0, {1, 4, 7}}, {0, 4, 1, {1, 4}}, {5, 9, 2, {7}}, {2, 3, 2, {}}};
+    } cases[] = {{1, 9, 0, {9, 6, 3}}, {0, 4, 1, {9, 6}}, {5, 9, 2, {3}}, {2, 3, 2, {}}};
     for (const auto& c : cases) {
         HT_Image_Request r = request_of(*image, HT_IMAGE_DEPTH_COLOR);
         r.source.top = c.top, r.source.bottom = c.bottom;
@@ -134,13 +182,13 @@ TEST(Image_Service, TheStepTakesRowsAndColumnsFromTheFirstSourceRow) {
         auto band = fetch(*image, r);
         ASSERT_FALSE(band->failed);
         EXPECT_EQ(c.bottom - c.top + 1, band->count);
-        EXPECT_EQ(4, band->row_pixels);  // columns 0, 3, 6 and 9
+        EXPECT_EQ(4, band->row_pixels);  // columns 9, 6, 3 and 0
         std::vector<std::int32_t> taken;
         for (std::int32_t i = 0; i < band->count; ++i)
             if (const std::uint8_t* row = band->row(i)) {
                 taken.push_back(row[1]);
-                EXPECT_EQ((Bytes{0, 3, 6, 9}), (Bytes{row[0], row[4], row[8], row[12]}));
-                EXPECT_EQ(c.top + i, row[1]);
+                EXPECT_EQ((Bytes{9, 6, 3, 0}), (Bytes{row[0], row[4], row[8], row[12]}));
+                EXPECT_EQ(10 - (c.top + i), row[1]);
             }
         EXPECT_EQ(c.rows, taken) << c.top << "-" << c.bottom;
         EXPECT_EQ(c.first_row, band->first_row) << c.top << "-" << c.bottom;
@@ -168,10 +216,11 @@ TEST(Image_Service, ThePictureIsFittedToTheGridThenMovedByTheTransform) {
     for (const auto& c : cases) {
         HT_Image_Request r = request_of(*image, HT_IMAGE_DEPTH_COLOR);
         std::copy(&c.transform[0][0], &c.transform[0][0] + 9, &r.transform[0][0]);
+        r.source.top = r.source.bottom = 3;  // grid row 0, delivered from its right end
         auto band = fetch(*image, r);
         ASSERT_FALSE(band->failed) << c.name;
         const Bytes row = band.row(0, 16);
-        EXPECT_EQ(c.row0, (Bytes{row[0], row[4], row[8], row[12]})) << c.name;
+        EXPECT_EQ(c.row0, (Bytes{row[12], row[8], row[4], row[0]})) << c.name;
     }
     HT_Image_Request flat = request_of(*image, HT_IMAGE_DEPTH_COLOR);
     flat.transform[0][0] = 0;
@@ -191,10 +240,11 @@ TEST(Image_Service, TheClipPolygonAgreesWithTheContourTest) {
     auto band = fetch(*image, r);
     ASSERT_FALSE(band->failed);
     int inside = 0;
-    for (std::int32_t y = 0; y < 45; ++y)
-        for (std::int32_t x = 0; x < 40; ++x) {
-            const bool ink = (band->row(y)[x >> 3] >> (7 - (x & 7))) & 1;
-            ASSERT_EQ(set.point_inside(100 + x, 50 - y), ink) << x << "," << y;
+    // Delivered pixel k of row i is grid pixel (39 - k, 44 - i).
+    for (std::int32_t i = 0; i < 45; ++i)
+        for (std::int32_t k = 0; k < 40; ++k) {
+            const bool ink = (band->row(i)[k >> 3] >> (7 - (k & 7))) & 1;
+            ASSERT_EQ(set.point_inside(100 + 39 - k, 50 - (44 - i)), ink) << k << "," << i;
             inside += ink;
         }
     EXPECT_GT(inside, 100);
@@ -214,9 +264,9 @@ TEST(Image_Service, ThePaletteItChoosesIsACubeAndAGrayRamp) {
     EXPECT_EQ(HT_RGB32::rgb(255, 255, 255), p.entry(216).color);
     EXPECT_EQ(HT_RGB32::rgb(0, 0, 0), p.entry(217).color);
     EXPECT_EQ(HT_RGB32::rgb(255, 255, 255), p.entry(255).color);
-    const std::uint8_t* row = band->row(0);
-    EXPECT_EQ(HT_RGB32::rgb(255, 0, 0), p.entry(row[0]).color);
-    EXPECT_EQ(HT_RGB32::rgb(128, 128, 128), p.entry(row[1]).color);
+    const std::uint8_t* row = band->row(0);  // from the right end
+    EXPECT_EQ(HT_RGB32::rgb(128, 128, 128), p.entry(row[0]).color);
+    EXPECT_EQ(HT_RGB32::rgb(255, 0, 0), p.entry(row[1]).color);
 }
 
 TEST(Image_Service, BandsOfAGrowingRequestStayWithinTheBudget) {

@@ -1,6 +1,7 @@
 // The standard image routines: each converts its image into the form of the renderer's colour
-// system and calls that form's action, in strips; a routine asked for its own form, or for a
-// format the host does not know, says it cannot draw it rather than calling itself again.
+// system and calls that form's action, in strips, top row first; a routine asked for its own
+// form, or for a format the host does not know, says it cannot draw it rather than calling
+// itself again.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -221,6 +222,45 @@ TEST(Standard_Image, ASharedImageIsConvertedThroughItsServiceInsideTheClip) {
     EXPECT_EQ(49, call.second.y);
     EXPECT_EQ(rgb32({red, red, white, white, red, red, white, white}), call.rows);
     EXPECT_FALSE(image->busy);
+}
+
+TEST(Standard_Image, ASharedImageReachesTheActionUprightStripByStrip) {
+    // A 5000 x 600 grid over a picture two columns wide: the left half red 10, the right half
+    // red 200; green and blue number the rows. RGB rows of 20000 bytes: strips of 256 rows.
+    const std::int32_t width = 5000, height = 600;
+    auto image = HT_Make<HT_Shared_Image>();
+    image->width = width;
+    image->height = image->pixel_height = height;
+    image->pixel_width = 2;
+    image->source_x1 = width - 1;
+    image->source_y1 = height - 1;
+    for (std::int32_t y = 0; y < height; ++y)
+        for (std::uint8_t red : {10, 200})
+            image->pixels.push_back(
+                HT_RGB32::rgb(red, static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(y >> 8)));
+    Recording_Renderer renderer(1);
+    const HT_Rendition rendition(&renderer);
+    const HT_DCI_Point position{100, 5000, 0};
+    renderer.draw<HT_ACTION_DCI_IMAGE>(rendition, position, static_cast<const HT_Shared_Image&>(*image));
+    // The strips go from the top, each top row first, each row from the left.
+    ASSERT_EQ(3u, renderer.calls.size());
+    std::int32_t next_y = position.y, row = 0;
+    for (const Call& call : renderer.calls) {
+        EXPECT_EQ(next_y, call.first.y);
+        EXPECT_EQ(position.x, call.first.x);
+        EXPECT_EQ(position.x + width - 1, call.second.x);
+        next_y = call.second.y - 1;
+        for (std::size_t at = 0; at < call.rows.size(); at += static_cast<std::size_t>(call.row_bytes), ++row) {
+            HT_RGB32 left, right;
+            std::memcpy(&left, call.rows.data() + at, sizeof left);
+            std::memcpy(&right, call.rows.data() + at + 4 * (width - 1), sizeof right);
+            const auto g = static_cast<std::uint8_t>(row), b = static_cast<std::uint8_t>(row >> 8);
+            ASSERT_EQ(HT_RGB32::rgb(10, g, b), left) << row;
+            ASSERT_EQ(HT_RGB32::rgb(200, g, b), right) << row;
+        }
+    }
+    EXPECT_EQ(height, row);
+    EXPECT_EQ(position.y - height, next_y);
 }
 
 TEST(Standard_Image, FloatCornersAreRoundedForTheIntegerActions) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-void Image_Clip_Row::start(std::int32_t y) {
+void Image_Clip_Row::start(std::int64_t y) {
     m_crossings.clear();
     m_passed = 0;
     const HT_DCI_Point* contour = m_clip.points;
@@ -21,7 +21,7 @@ void Image_Clip_Row::start(std::int32_t y) {
 }
 
 // Inside when an odd number of crossings lies right of x.
-bool Image_Clip_Row::inside(std::int32_t x) {
-    while (m_passed < m_crossings.size() && !(x < m_crossings[m_passed])) ++m_passed;
+bool Image_Clip_Row::inside(std::int64_t x) {
+    while (m_passed < m_crossings.size() && !(static_cast<double>(x) < m_crossings[m_passed])) ++m_passed;
     return (m_crossings.size() - m_passed) % 2 == 1;
 }

@@ -13,8 +13,8 @@ public:
 
     bool active() const { return m_clip.points && m_clip.contour_count > 0; }
     // Starts device row y; the x asked afterwards must not decrease.
-    void start(std::int32_t y);
-    bool inside(std::int32_t x);
+    void start(std::int64_t y);
+    bool inside(std::int64_t x);
 
 private:
     const HT_Image_Clip& m_clip;

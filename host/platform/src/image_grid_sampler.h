@@ -14,19 +14,19 @@ public:
     bool valid() const { return m_valid; }
     // The picture pixel under the centre of grid pixel (column, row), or null outside the
     // picture.
-    const HT_RGB32* pixel(std::int32_t column, std::int32_t row) const {
-        const double gx = column + 0.5, gy = row + 0.5;
+    const HT_RGB32* pixel(std::int64_t column, std::int64_t row) const {
+        const double gx = static_cast<double>(column) + 0.5, gy = static_cast<double>(row) + 0.5;
         return at(m_map[0][0] * gx + m_map[0][1] * gy + m_map[0][2], m_map[1][0] * gx + m_map[1][1] * gy + m_map[1][2]);
     }
 
     // Without rotation or shear a picture column depends on the grid column alone, and a
     // picture row on the grid row: -1 when outside the picture.
     bool axis_aligned() const { return m_map[0][1] == 0 && m_map[1][0] == 0; }
-    std::int32_t picture_column(std::int32_t column) const {
-        return inside(m_map[0][0] * (column + 0.5) + m_map[0][2], m_image.pixel_width);
+    std::int32_t picture_column(std::int64_t column) const {
+        return inside(m_map[0][0] * (static_cast<double>(column) + 0.5) + m_map[0][2], m_image.pixel_width);
     }
-    std::int32_t picture_row(std::int32_t row) const {
-        return inside(m_map[1][1] * (row + 0.5) + m_map[1][2], m_image.pixel_height);
+    std::int32_t picture_row(std::int64_t row) const {
+        return inside(m_map[1][1] * (static_cast<double>(row) + 0.5) + m_map[1][2], m_image.pixel_height);
     }
 
 private:

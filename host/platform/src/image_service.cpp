@@ -1,5 +1,6 @@
 // The host's image conversion service: bands of a shared image's grid rows, converted from its
-// picture into the pixel format a driver asks for.
+// picture into the pixel format a driver asks for and delivered in device order
+// (image_device_order.h).
 #include <cstring>
 #include <new>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "host/memory.h"
 
 #include "image_clip_row.h"
+#include "image_device_order.h"
 #include "image_grid_sampler.h"
 #include "image_pixel_forms.h"
 #include "palette_lookup.h"
@@ -48,42 +50,51 @@ void choose_palette(HT_Palette& palette) {
 }
 
 // The picture pixel of every taken column, for a row: through a table of columns when the
-// transform keeps rows and columns apart, else pixel by pixel.
+// transform keeps rows and columns apart, else pixel by pixel. Rows and columns are the
+// request's, turned to the grid in device order.
 class Row_Pixels {
 public:
     Row_Pixels(const HT_Shared_Image& image, const HT_Image_Request& r, const Image_Grid_Sampler& sampler,
                const HT_Image_Band& band)
-        : m_image(image), m_request(r), m_sampler(sampler), m_step(band.step) {
+        : m_image(image), m_order(image), m_sampler(sampler), m_x0(r.source.x0), m_step(band.step) {
         if (!sampler.axis_aligned()) return;
         m_columns.resize(static_cast<std::size_t>(band.row_pixels));
         for (std::int32_t x = 0; x < band.row_pixels; ++x)
-            m_columns[static_cast<std::size_t>(x)] = sampler.picture_column(r.source.x0 + x * band.step);
+            m_columns[static_cast<std::size_t>(x)] = sampler.picture_column(grid_column(x));
     }
-    void start(std::int32_t row) {
-        m_row = row;
-        if (m_columns.empty()) return;
-        const std::int32_t y = m_sampler.picture_row(row);
+    // The grid column under the row's pixel x.
+    std::int64_t grid_column(std::int32_t x) const {
+        return m_order.grid_column(std::int64_t{m_x0} + std::int64_t{x} * m_step);
+    }
+    // Starts request row `row`; answers its grid row.
+    std::int64_t start(std::int32_t row) {
+        m_row = m_order.grid_row(row);
+        if (m_columns.empty()) return m_row;
+        const std::int32_t y = m_sampler.picture_row(m_row);
         m_line =
             y < 0 ? nullptr
                   : m_image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_image.pixel_width);
+        return m_row;
     }
     const HT_RGB32* pixel(std::int32_t x) const {
-        if (m_columns.empty()) return m_sampler.pixel(m_request.source.x0 + x * m_step, m_row);
+        if (m_columns.empty()) return m_sampler.pixel(grid_column(x), m_row);
         const std::int32_t column = m_columns[static_cast<std::size_t>(x)];
         return m_line && column >= 0 ? m_line + column : nullptr;
     }
 
 private:
     const HT_Shared_Image& m_image;
-    const HT_Image_Request& m_request;
+    const Image_Device_Order m_order;
     const Image_Grid_Sampler& m_sampler;
-    std::int32_t m_step;
+    std::int32_t m_x0, m_step;
     std::vector<std::int32_t> m_columns;
-    std::int32_t m_row = 0;
+    std::int64_t m_row = 0;
     const HT_RGB32* m_line = nullptr;
 };
 
-// Converts every taken row of the band through the writer the row's data makes.
+// Converts every taken row of the band through the writer the row's data makes. A row is
+// walked from its last pixel to its first, that is from left to right on the grid, the order
+// the clip is asked in.
 template <class Make_Writer>
 void convert_rows(const HT_Shared_Image& image, const HT_Image_Request& request, Service_Band& band,
                   const Image_Grid_Sampler& sampler, Make_Writer make_writer) {
@@ -92,14 +103,12 @@ void convert_rows(const HT_Shared_Image& image, const HT_Image_Request& request,
     const bool clipped = clip.active(), transparent = image.transparent;
     auto* data = static_cast<std::uint8_t*>(band.storage);
     for (std::int32_t i = band.first_row; i < band.count; i += band.step, data += band.row_bytes) {
-        const std::int32_t row = request.source.top + i;
+        const std::int64_t row = pixels.start(request.source.top + i);
         if (clipped) clip.start(request.origin.y - row);
-        pixels.start(row);
         auto writer = make_writer(data);
-        for (std::int32_t x = 0; x < band.row_pixels; ++x) {
-            const HT_RGB32* pixel = clipped && !clip.inside(request.origin.x + request.source.x0 + x * band.step)
-                                        ? nullptr
-                                        : pixels.pixel(x);
+        for (std::int32_t x = band.row_pixels - 1; x >= 0; --x) {
+            const HT_RGB32* pixel =
+                clipped && !clip.inside(request.origin.x + pixels.grid_column(x)) ? nullptr : pixels.pixel(x);
             if (pixel && transparent && pixel->a == 0) pixel = nullptr;
             writer.put(x, pixel);
         }

@@ -10,6 +10,7 @@
 #include "host/memory.h"
 #include "host/standard_draw.h"
 
+#include "image_device_order.h"
 #include "image_row_forms.h"
 
 namespace {
@@ -115,7 +116,10 @@ struct Request_Clip {
     }
 };
 
-// A shared image's grid rows as colours, from its own conversion service, strip by strip.
+// A shared image's grid rows as colours, from its own conversion service, strip by strip from
+// the top. The service answers in device order (image_device_order.h): a strip's grid rows are
+// asked for as the request rows they turn into, and read back bottom first, each from its right
+// end.
 void convert_shared_image(Target target, const HT_DCI_Point& position, const HT_Shared_Image& image) {
     HT_Image_Request request;
     request.source = {image.source_x0, image.source_y0, image.source_x1, image.source_y1};
@@ -132,6 +136,8 @@ void convert_shared_image(Target target, const HT_DCI_Point& position, const HT_
     const Request_Clip clip(target.rendition.clip_contour());
     request.clip = clip.view();
     request.origin = position;
+    request.destination.x0 = request.source.x0, request.destination.x1 = request.source.x1;
+    const Image_Device_Order order(image);
 
     const std::size_t out_bytes = target.row_bytes(width);
     const std::int32_t per_strip =
@@ -139,10 +145,11 @@ void convert_shared_image(Target target, const HT_DCI_Point& position, const HT_
     Strip strip(out_bytes * static_cast<std::size_t>(per_strip));
     std::vector<HT_RGB32> colors(static_cast<std::size_t>(width));
     Row_Writer writer = target.writer();
-    for (std::int32_t top = request.source.top; top <= request.source.bottom; top += per_strip) {
-        request.source.top = request.destination.top = top;
-        request.source.bottom = request.destination.bottom = std::min(top + per_strip - 1, image.source_y1);
-        request.destination.x0 = request.source.x0, request.destination.x1 = request.source.x1;
+    for (std::int32_t top = image.source_y0; top <= image.source_y1; top += per_strip) {
+        const std::int32_t bottom = std::min(top + per_strip - 1, image.source_y1);
+        // Within the source rectangle the turned rows are grid rows again.
+        request.source.top = request.destination.top = static_cast<std::int32_t>(order.grid_row(bottom));
+        request.source.bottom = request.destination.bottom = static_cast<std::int32_t>(order.grid_row(top));
         image.busy = true;
         const HT_Image_Band* band = image.fetch_band(image, request, image.service_data);
         image.busy = false;
@@ -151,18 +158,20 @@ void convert_shared_image(Target target, const HT_DCI_Point& position, const HT_
             image.release_band(image, band, image.service_data);
             return;
         }
-        // A band never fills more of the strip than was asked for.
-        const std::int32_t count = std::min(band->count, request.source.bottom - top + 1);
+        // A band never fills more of the strip than was asked for; its rows climb from `bottom`.
+        const std::int32_t count = std::min(band->count, bottom - top + 1);
         for (std::int32_t i = 0; i < count; ++i) {
-            const std::uint8_t* row = band->row(i);
-            for (std::int32_t x = 0; x < width; ++x)
-                colors[static_cast<std::size_t>(x)] = row && x < band->row_pixels
-                                                          ? HT_RGB32::rgb(row[4 * x], row[4 * x + 1], row[4 * x + 2])
+            const std::uint8_t* row = band->row(count - 1 - i);
+            for (std::int32_t x = 0; x < width; ++x) {
+                const std::int32_t at = width - 1 - x;  // grid column x0 + x
+                colors[static_cast<std::size_t>(x)] = row && at < band->row_pixels
+                                                          ? HT_RGB32::rgb(row[4 * at], row[4 * at + 1], row[4 * at + 2])
                                                           : HT_RGB32::rgb(255, 255, 255);
+            }
             writer.write(colors.data(), width, strip.data() + static_cast<std::size_t>(i) * out_bytes);
         }
-        const HT_DCI_Point first{position.x + request.source.x0, position.y - top, position.z};
-        const HT_DCI_Point second{position.x + request.source.x1, position.y - (top + count - 1), position.z};
+        const HT_DCI_Point first{position.x + image.source_x0, position.y - (bottom - count + 1), position.z};
+        const HT_DCI_Point second{position.x + image.source_x1, position.y - bottom, position.z};
         image.release_band(image, band, image.service_data);
         if (count > 0) target.draw(first, second, out_bytes, strip.data());
     }

@@ -28,7 +28,8 @@ std::string default_configuration_json();
 HT_Smart_Pointer<HT_Std_Plotter_Definition> load_default_configuration();
 
 // Configuration text that load_configuration reads back to an equal definition. Everything the
-// vocabulary can express is written out in full, so the text does not depend on the defaults.
+// vocabulary can express is written out in full, so the text does not depend on the defaults,
+// and "model" names the model by its Device_ID, so the module loads the same model for it.
 std::string save_configuration(const HT_Std_Plotter_Definition& definition);
 
 }  // namespace trv8::input

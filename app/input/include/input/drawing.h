@@ -102,7 +102,8 @@ Drawing load_drawing(std::string_view json_text, const std::string& source_name,
 void play_drawing(const Drawing& drawing, HT_Renderer_Data& renderer);
 
 // The built-in sample drawing (data/sample_drawing.json): a small technical sheet of vector
-// primitives inside the default configuration's printable area at 600 dots per inch.
+// primitives, a colour photo and a bitonal scan inside the default configuration's printable
+// area at 600 dots per inch. Its image files are built into the program with it.
 std::string sample_drawing_json();
 Drawing load_sample_drawing();
 

@@ -4,8 +4,10 @@
 //
 // A shared image is drawn on a grid of width x height device pixels, row 0 at the top. Its
 // picture (`pixels`, pixel_width x pixel_height, RGBA) is fitted onto that grid and then moved
-// by `transform`. Drivers ask the image service for bands of grid rows converted into a pixel
-// format they name (docs/raster.md).
+// by `transform`. Drivers ask the image service for bands of rows converted into a pixel format
+// they name (docs/raster.md). The service counts the source rectangle in device order, the order
+// the plotter lays a raster down: request row y0 is the rectangle's bottom grid row and request
+// column x0 its right grid column; rows climb and pixels run leftwards from there.
 
 #include <cstddef>
 #include <cstdint>
@@ -39,7 +41,7 @@ enum HT_Image_Conversion : std::int32_t {
 // Output depth codes, each a row format. "Nothing" is a pixel outside the picture, outside the
 // clip polygon or transparent.
 enum HT_Image_Depth : std::int32_t {
-    HT_IMAGE_DEPTH_BITS = 1,       // a bit a pixel, leftmost in the most significant bit; 1 = ink
+    HT_IMAGE_DEPTH_BITS = 1,       // a bit a pixel, the row's first in the most significant bit; 1 = ink
     HT_IMAGE_DEPTH_TWO_INDEX = 2,  // a byte a pixel: index B for ink, A for paper, 0 for nothing
     HT_IMAGE_DEPTH_INDEX = 8,      // a byte a pixel: the palette index, 0 for nothing
     HT_IMAGE_DEPTH_COLOR = 32,     // four bytes a pixel: red, green, blue, then 255, or 0 for nothing
@@ -89,8 +91,8 @@ struct HT_Image_Clip {
 };
 
 struct HT_Image_Request {
-    HT_Image_Rect source;                      // the grid rows and columns to convert
-    HT_Image_Rect destination;                 // where they land on the grid; the service takes `source`
+    HT_Image_Rect source;                      // the rows and columns to convert, in device order
+    HT_Image_Rect destination;                 // where they land; the service takes `source`
     const HT_Palette* image_colors = nullptr;  // the image's colour table
     std::int32_t conversion = HT_IMAGE_TWO_COLOR;
     std::int32_t version = 3;         // the request layout; 3 is this one
@@ -109,7 +111,7 @@ struct HT_Image_Request {
     HT_DCI_Point origin;                                         // the device point of grid pixel (0, 0), for the clip
 };
 
-// One converted band: grid rows source.top to source.bottom of the request. Only the rows the
+// One converted band: rows source.top to source.bottom of the request. Only the rows the
 // step takes hold data: band rows first_row, first_row + step, ..., counted from the band's
 // first row; the phase runs from the image's first source row, so bands of any size join up.
 struct HT_Image_Band {
