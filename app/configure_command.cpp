@@ -224,7 +224,7 @@ int run_configure(const Configure_Options& options, std::ostream& out, std::ostr
         return 1;
     }
     try {
-        std::string text = read_file(options.config);
+        std::string text = read_file(options.config, max_input_file_bytes);
         if (!options.windows && !afx_qt::display_available()) {
             if (!options.screenshot) {
                 err << "trv8plot: configure needs a display (DISPLAY or WAYLAND_DISPLAY); "

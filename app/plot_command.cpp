@@ -27,12 +27,12 @@ struct Configuration_Text {
 
 Configuration_Text configuration_text(const Plot_Options& options) {
     if (!options.config) return {input::default_configuration_json(), "built-in default configuration"};
-    return {read_file(*options.config), options.config->string()};
+    return {read_file(*options.config, max_input_file_bytes), options.config->string()};
 }
 
 input::Drawing load_drawing(const Plot_Options& options) {
     if (!options.drawing) return input::load_sample_drawing();
-    return input::load_drawing(read_file(*options.drawing), options.drawing->string(),
+    return input::load_drawing(read_file(*options.drawing, max_input_file_bytes), options.drawing->string(),
                                options.drawing->parent_path());
 }
 

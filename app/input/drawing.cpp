@@ -13,7 +13,7 @@ std::string_view type_name(const Shape& shape) {
 
 Drawing load_drawing(std::string_view json_text, const std::string& source_name,
                      const std::filesystem::path& base_dir, const Drawing_Limits& limits) {
-    Json json = parse_json(json_text, source_name);
+    Json json = parse_json(json_text, source_name, {limits.max_values});
     Drawing drawing{source_name, {}};
     drawing.primitives = read_primitives(Json_Node::root(json, drawing.source_name), base_dir, limits);
     return drawing;

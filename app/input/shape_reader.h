@@ -14,7 +14,8 @@ namespace trv8::input {
 struct Shape_Context {
     const std::filesystem::path& base_dir;  // image files are relative to it
     const Drawing_Limits& limits;
-    Point_Budget& budget;
+    Drawing_Budget& budget;  // points
+    Drawing_Budget& pixels;  // of the images, as the drawing keeps them for the plot
 };
 
 // One primitive type: its name in the file, its own keys (beside "type" and the rendition
