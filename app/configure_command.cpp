@@ -11,6 +11,7 @@
 
 #include "afx/window_system.h"
 #include "afx_qt/qt_windows.h"
+#include "driver_error_text.h"
 #include "file_text.h"
 #include "host/ht_string.h"
 #include "module_definition.h"
@@ -207,6 +208,8 @@ int configure(const Driver_Module& module, const Configure_Options& options, con
     try {
         auto definition = load_module_definition(module, text, options.config.string());
         return edit_configuration(*definition, options, text, out, err);
+    } catch (const HT_Error& error) {
+        err << "trv8plot: " << describe_driver_error(error, module) << "\n";
     } catch (const std::exception& error) {
         err << "trv8plot: " << error.what() << "\n";
     }
@@ -221,7 +224,7 @@ int run_configure(const Configure_Options& options, std::ostream& out, std::ostr
         return 1;
     }
     try {
-        std::string text = read_file(options.config);
+        std::string text = read_file(options.config, max_input_file_bytes);
         if (!options.windows && !afx_qt::display_available()) {
             if (!options.screenshot) {
                 err << "trv8plot: configure needs a display (DISPLAY or WAYLAND_DISPLAY); "

@@ -7,7 +7,8 @@
 namespace trv8::app {
 
 Driver_Module::Driver_Module(const std::filesystem::path& path) {
-    m_module = LoadLibraryW(HT_Utf16(path.string()).c_str());
+    // A path, never a name to search for: "TRV8_x64_10.hdi" is the file in the working directory.
+    m_module = LoadLibraryW(HT_Utf16(std::filesystem::absolute(path).string()).c_str());
     if (!m_module)
         throw std::runtime_error("cannot load the driver module " + path.string() + ": " + HT_Module_Load_Error());
     m_create = reinterpret_cast<HD_Create_Plotter_Device_Fn>(GetProcAddress(m_module, "HD_Create_Plotter_Device"));

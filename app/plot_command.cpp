@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "driver_error_text.h"
 #include "file_text.h"
 #include "host/errors.h"
 #include "host/standard_draw.h"
@@ -26,12 +27,12 @@ struct Configuration_Text {
 
 Configuration_Text configuration_text(const Plot_Options& options) {
     if (!options.config) return {input::default_configuration_json(), "built-in default configuration"};
-    return {read_file(*options.config), options.config->string()};
+    return {read_file(*options.config, max_input_file_bytes), options.config->string()};
 }
 
 input::Drawing load_drawing(const Plot_Options& options) {
     if (!options.drawing) return input::load_sample_drawing();
-    return input::load_drawing(read_file(*options.drawing), options.drawing->string(),
+    return input::load_drawing(read_file(*options.drawing, max_input_file_bytes), options.drawing->string(),
                                options.drawing->parent_path());
 }
 
@@ -39,12 +40,6 @@ void set_destination(HT_Std_Plotter_Definition& definition, const Plot_Options& 
     HT_Plotter_IO_Configuration* io = definition.get_plotter_configuration()->get_io_configuration();
     if (options.destination) io->destination = HT_Utf16(*options.destination);
     else if (io->destination.empty() || !options.config) io->destination = HT_Utf16(default_destination);
-}
-
-std::string describe(const HT_Error& error) {
-    std::string text = HT_Utf8(error.message_text());
-    if (text.empty()) text = "driver error " + std::to_string(error.message_id());
-    return text + " (" + HT_Utf8(error.location()) + ": " + HT_Utf8(error.expression()) + ")";
 }
 
 // Holds the device for one job and releases it before the module goes away.
@@ -100,7 +95,7 @@ int run_job(const Driver_Module& module, const Plot_Options& options, const Conf
         input::play_drawing(drawing, device);
         device.end_picture_all();
     } catch (const HT_Error& error) {
-        err << "trv8plot: " << describe(error);
+        err << "trv8plot: " << describe_driver_error(error, module);
         if (!status.error().empty()) err << ": " << status.error();
         err << "\n";
         return 1;

@@ -3,6 +3,7 @@
 #include "driver/hpgl2_driver.h"
 
 #include <cmath>
+#include <new>
 
 #include "description/hpgl2_plotter_definition.h"
 #include "driver/mnemonics.h"
@@ -13,6 +14,27 @@
 namespace {
 
 constexpr const char16_t* revision = u"$Workfile: hpgl2 $ $Revision: 90 $";
+
+// Gives `own` copies of the host definition's parts. False when the host cannot make a copy: a
+// definition without, say, the configuration would plot none of the user's settings.
+bool copy_host_parts(HT_HPGL2_Plotter_Definition& own, HT_Plotter_Definition& host) {
+    if (HT_Meta_Capabilities* meta = host.get_meta_capabilities()) {
+        auto copy = meta->clone();
+        if (!copy) return false;
+        own.set_meta_capabilities(copy);
+    }
+    if (HT_Std_Plotter_Capabilities* caps = host.get_plotter_capabilities()) {
+        auto copy = caps->clone();
+        if (!copy) return false;
+        own.set_plotter_capabilities(copy);
+    }
+    if (HT_Std_Plotter_Configuration* config = host.get_plotter_configuration()) {
+        auto copy = config->clone();
+        if (!copy) return false;
+        own.set_plotter_configuration(copy);
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -39,6 +61,9 @@ HPGL2_Driver::HPGL2_Driver() {
     m_freeze_anchor = host_option_table(0).add(freeze);
     m_draw_rect_if_no_raster_2 = host_option_table(1).add(draw_rect);
     m_freeze_anchor_2 = host_option_table(1).add(freeze);
+    // A device without its options cannot be built: HD_Create_Plotter_Device answers null.
+    if (!m_draw_rect_if_no_raster || !m_freeze_anchor || !m_draw_rect_if_no_raster_2 || !m_freeze_anchor_2)
+        throw std::bad_alloc();
 
     reset_attribute_cache();
 
@@ -84,11 +109,10 @@ int HPGL2_Driver::set_plotter_definition(HT_Smart_Pointer<HT_Plotter_Definition>
     m_plotter_def = definition;
     definition->reference();
 
-    if (HT_Meta_Capabilities* meta = host_definition->get_meta_capabilities()) definition->set_meta_capabilities(meta->clone());
-    if (HT_Std_Plotter_Capabilities* caps = host_definition->get_plotter_capabilities())
-        definition->set_plotter_capabilities(caps->clone());
-    if (HT_Std_Plotter_Configuration* config = host_definition->get_plotter_configuration())
-        definition->set_plotter_configuration(config->clone());
+    if (!copy_host_parts(*definition, *host_definition)) {
+        drop_definition();
+        hpgl2_raise(IDS_ERR_MEMORY_ALLOCATION, hpgl2_location, u"m_plotter_def");
+    }
     definition->set_shoebox(host_definition->get_shoebox());
 
     HT_Shoebox* shoebox = definition->get_shoebox();

@@ -15,7 +15,7 @@ trv8::input::Drawing_Limits fuzz_limits() {
     trv8::input::Drawing_Limits limits;
     limits.max_points = 1'000'000;
     limits.max_image_dimension = 2000;
-    limits.max_image_bytes = 64 << 20;
+    limits.max_image_pixels = 16 << 20;
     return limits;
 }
 

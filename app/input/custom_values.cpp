@@ -1,5 +1,8 @@
 #include "custom_values.h"
 
+#include <algorithm>
+#include <string>
+
 #include "configuration_objects.h"
 #include "description/custom_settings_schema.h"
 #include "host/class_factory.h"
@@ -13,6 +16,34 @@ const Custom_Setting& setting_of(std::string_view key, const Json_Node& value) {
     const Custom_Setting* setting = find_custom_setting(HT_Utf16(key));
     if (!setting) value.fail("unknown setting \"" + std::string(key) + "\"; expected a key of the custom settings list");
     return *setting;
+}
+
+// The user settings the dialogs keep within bounds. The driver writes them into the job as they
+// are, so a file may not hold what the dialogs would not let a user enter.
+struct Long_Range {
+    const char16_t* key;
+    long min, max;
+};
+constexpr Long_Range margin_ranges[] = {{setting_key::YohakuTop, 0, 200},
+                                        {setting_key::YohakuBottom, 0, 200},
+                                        {setting_key::YohakuLeft, 0, 200},
+                                        {setting_key::YohakuRight, 0, 200}};
+constexpr std::size_t max_user_code_digits = 8;
+
+long long_value(const Custom_Setting& setting, const Json_Node& value) {
+    for (const Long_Range& range : margin_ranges)
+        if (std::u16string_view(range.key) == setting.key) return static_cast<long>(value.integer(range.min, range.max));
+    return value.int32();
+}
+
+// A user code goes between the quotes of a PJL line: only what the dialogs take, digits.
+std::string string_value(const Custom_Setting& setting, const Json_Node& value) {
+    std::string text = value.text();
+    if (std::u16string_view(setting.key) != setting_key::UserCode) return text;
+    bool digits = text.size() <= max_user_code_digits &&
+                  std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits) value.fail_expected("a user code of up to " + std::to_string(max_user_code_digits) + " digits 0 to 9");
+    return text;
 }
 
 HT_Smart_Pointer<HT_Custom_Data> long_data(long value) {
@@ -33,7 +64,7 @@ HT_Smart_Pointer<HT_Custom_Data> custom_item_data(std::string_view key, const Js
     const Custom_Setting& setting = setting_of(key, value);
     const HT_Std_Plotter_Class_Factory factory;
     switch (setting.type) {
-        case Setting_Type::string_value: return string_data(value.text());
+        case Setting_Type::string_value: return string_data(string_value(setting, value));
         case Setting_Type::boolean_value: {
             auto data = created(factory.HD_Create_Boolean_Custom_Data());
             data->set_boolean(value.boolean());
@@ -46,7 +77,7 @@ HT_Smart_Pointer<HT_Custom_Data> custom_item_data(std::string_view key, const Js
         }
         case Setting_Type::long_value:
         case Setting_Type::none:  // a reserved key: kept as written, read by nobody
-            return long_data(value.int32());
+            return long_data(long_value(setting, value));
     }
     value.fail_expected("a value of the setting's type");
 }

@@ -16,7 +16,7 @@ namespace {
 
 Drawing read_drawing(std::string_view json_text, const std::string& source_name, const Image_Files& images,
                      const Drawing_Limits& limits) {
-    Json json = parse_json(json_text, source_name);
+    Json json = parse_json(json_text, source_name, {limits.max_values});
     Drawing drawing{source_name, {}};
     drawing.primitives = read_primitives(Json_Node::root(json, drawing.source_name), images, limits);
     return drawing;

@@ -44,9 +44,9 @@ std::vector<Primitive> read_primitives(const Json_Node& root, const Image_Files&
     root.expect_object({"primitives"});
     Json_Node list = root.member("primitives");
     std::size_t count = list.expect_array(0, std::numeric_limits<std::size_t>::max(), "a list of primitives");
-    Point_Budget budget(limits.max_points);
-    Image_Budget image_budget(limits.max_image_bytes);
-    Shape_Context context{images, limits, budget, image_budget};
+    Drawing_Budget points(limits.max_points, "points");
+    Drawing_Budget pixels(limits.max_image_pixels, "image pixels");
+    Shape_Context context{images, limits, points, pixels};
     std::vector<Primitive> primitives;
     primitives.reserve(count);
     for (std::size_t i = 0; i < count; ++i) primitives.push_back(read_primitive(list.element(i), context));

@@ -12,7 +12,7 @@ std::string list_expectation(std::size_t min_count, const char* point_kind) {
 }
 
 template <class P, class F>
-std::vector<P> points(const Json_Node& node, std::size_t min_count, Point_Budget& budget, const char* kind,
+std::vector<P> points(const Json_Node& node, std::size_t min_count, Drawing_Budget& budget, const char* kind,
                       F&& read_point) {
     std::size_t count = node.expect_array(min_count, std::numeric_limits<std::size_t>::max(),
                                           list_expectation(min_count, kind));
@@ -25,9 +25,9 @@ std::vector<P> points(const Json_Node& node, std::size_t min_count, Point_Budget
 
 }  // namespace
 
-void Point_Budget::take(std::size_t count, const Json_Node& where) {
+void Drawing_Budget::take(std::uint64_t count, const Json_Node& where) {
     if (count > m_left)
-        where.fail("the drawing has more than " + std::to_string(m_max) + " points, the most a drawing may have");
+        where.fail("the drawing has more than " + std::to_string(m_max) + " " + m_unit + ", the most a drawing may have");
     m_left -= count;
 }
 
@@ -44,11 +44,11 @@ HT_Point float_point(const Json_Node& node) {
             static_cast<float>(node.element(1).number(-limit, limit)), 0};
 }
 
-std::vector<HT_DCI_Point> dci_points(const Json_Node& node, std::size_t min_count, Point_Budget& budget) {
+std::vector<HT_DCI_Point> dci_points(const Json_Node& node, std::size_t min_count, Drawing_Budget& budget) {
     return points<HT_DCI_Point>(node, min_count, budget, "[x, y] of integers", dci_point);
 }
 
-std::vector<HT_Point> float_points(const Json_Node& node, std::size_t min_count, Point_Budget& budget) {
+std::vector<HT_Point> float_points(const Json_Node& node, std::size_t min_count, Drawing_Budget& budget) {
     return points<HT_Point>(node, min_count, budget, "[x, y] of numbers", float_point);
 }
 

@@ -51,12 +51,6 @@ Pixels decoded_pixels(const Json_Node& p, const Shape_Context& c, std::string_vi
     }
 }
 
-// The rows, once the drawing's image budget has room for them.
-Image_Rows budgeted(Image_Rows rows, const Json_Node& p, Shape_Context& c) {
-    c.image_budget.take(rows.rows.size(), p);
-    return rows;
-}
-
 }  // namespace
 
 Shape read_shared_image(const Json_Node& p, Shape_Context& c) {
@@ -72,28 +66,40 @@ Shape read_shared_image(const Json_Node& p, Shape_Context& c) {
         image->image_color[0] = color.r, image->image_color[1] = color.g, image->image_color[2] = color.b;
     }
     auto pixels = decoded_pixels<Rgba_Pixels>(p, c, Shared_Image::type_name, request);
-    c.image_budget.take(pixels.pixels.size() * sizeof(HT_RGB32), p);
+    c.pixels.take(pixels.pixels.size(), p);
     Image_Placement place = placement(request, pixels.width, pixels.height);
     set_image_pixels(*image, std::move(pixels), place);
     return Shared_Image{place.position, image};
 }
 
+namespace {
+
+// The destination of a row image, its pixels taken from the budget before its rows are made.
+Image_Placement row_placement(const Json_Node& p, Shape_Context& c, const Image_Request& request, int file_width,
+                              int file_height) {
+    Image_Placement place = placement(request, file_width, file_height);
+    c.pixels.take(std::uint64_t(place.width) * std::uint64_t(place.height), p);
+    return place;
+}
+
+}  // namespace
+
 Shape read_index_image(const Json_Node& p, Shape_Context& c) {
     Image_Request request = image_request(p, c);
     auto pixels = decoded_pixels<Index_Pixels>(p, c, Index_Image::type_name, request);
-    return Index_Image{budgeted(index_rows(pixels, placement(request, pixels.width, pixels.height)), p, c)};
+    return Index_Image{index_rows(pixels, row_placement(p, c, request, pixels.width, pixels.height))};
 }
 
 Shape read_rgb_image(const Json_Node& p, Shape_Context& c) {
     Image_Request request = image_request(p, c);
     auto pixels = decoded_pixels<Rgba_Pixels>(p, c, RGB_Image::type_name, request);
-    return RGB_Image{budgeted(rgb_rows(pixels, placement(request, pixels.width, pixels.height)), p, c)};
+    return RGB_Image{rgb_rows(pixels, row_placement(p, c, request, pixels.width, pixels.height))};
 }
 
 Shape read_bitonal_image(const Json_Node& p, Shape_Context& c) {
     Image_Request request = image_request(p, c);
     auto pixels = decoded_pixels<Rgba_Pixels>(p, c, Bitonal_Image::type_name, request);
-    return Bitonal_Image{budgeted(bitonal_rows(pixels, placement(request, pixels.width, pixels.height)), p, c)};
+    return Bitonal_Image{bitonal_rows(pixels, row_placement(p, c, request, pixels.width, pixels.height))};
 }
 
 }  // namespace trv8::input

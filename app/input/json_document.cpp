@@ -34,27 +34,31 @@ std::string reason_of(const nlohmann::json::exception& error) {
     return text;
 }
 
-// Deeper than any file of the program needs. Reading, copying and writing out a value recurse
-// once a level, so a file of nothing but brackets could otherwise overflow the stack.
-constexpr std::size_t max_nesting = 64;
-
-// Follows the parse to know the path of each key, to refuse a key given twice and to refuse
-// lists and objects nested past max_nesting.
+// Follows the parse to know the path of each key, to refuse a key given twice and to stop a
+// document beyond the limits.
 class Key_Tracker {
 public:
-    explicit Key_Tracker(const std::string& source) : m_source(source) {}
+    Key_Tracker(const std::string& source, const Json_Limits& limits) : m_source(source), m_limits(limits) {}
 
     bool operator()(int, Json::parse_event_t event, Json& parsed) {
         switch (event) {
-            case Json::parse_event_t::object_start: open_frame(true); break;
-            case Json::parse_event_t::array_start: open_frame(false); break;
+            case Json::parse_event_t::object_start:
+            case Json::parse_event_t::array_start:
+                count_value();
+                if (m_frames.size() >= m_limits.max_depth)
+                    fail("lists and objects nested more than " + std::to_string(m_limits.max_depth) + " deep");
+                m_frames.emplace_back(event == Json::parse_event_t::object_start);
+                break;
             case Json::parse_event_t::key: take_key(parsed.get<std::string>()); break;
             case Json::parse_event_t::object_end:
             case Json::parse_event_t::array_end:
                 m_frames.pop_back();
                 value_done();
                 break;
-            case Json::parse_event_t::value: value_done(); break;
+            case Json::parse_event_t::value:
+                count_value();
+                value_done();
+                break;
         }
         return true;
     }
@@ -68,17 +72,24 @@ private:
         std::unordered_set<std::string> keys;
     };
 
-    void open_frame(bool is_object) {
-        if (m_frames.size() == max_nesting)
-            throw Input_Error(m_source + ": " + frames_path(m_frames.size()) + ": lists and objects nested more than " +
-                              std::to_string(max_nesting) + " deep");
-        m_frames.emplace_back(is_object);
-    }
     void take_key(std::string key) {
         Frame& frame = m_frames.back();
         if (!frame.keys.insert(key).second)
             throw Input_Error(m_source + ": " + member_path(container_path(), key) + ": key given twice");
         frame.key = std::move(key);
+    }
+    void count_value() {
+        if (++m_values > m_limits.max_values)
+            fail("more than " + std::to_string(m_limits.max_values) +
+                 " values (numbers, texts, lists and objects), the most a file may hold");
+    }
+    // At the place being read: the open containers and the key or index within the innermost.
+    [[noreturn]] void fail(const std::string& reason) const {
+        std::string path = container_path();
+        if (!m_frames.empty())
+            path = m_frames.back().object ? member_path(path, m_frames.back().key)
+                                          : element_path(path, m_frames.back().index);
+        throw Input_Error(m_source + ": " + (path.empty() ? "" : path + ": ") + reason);
     }
     void value_done() {
         if (!m_frames.empty() && !m_frames.back().object) ++m_frames.back().index;
@@ -94,14 +105,16 @@ private:
     }
 
     const std::string& m_source;
+    const Json_Limits& m_limits;
     std::vector<Frame> m_frames;
+    std::size_t m_values = 0;
 };
 
 }  // namespace
 
-Json parse_json(std::string_view text, const std::string& source_name) {
+Json parse_json(std::string_view text, const std::string& source_name, const Json_Limits& limits) {
     try {
-        return Json::parse(text.begin(), text.end(), Key_Tracker(source_name));
+        return Json::parse(text.begin(), text.end(), Key_Tracker(source_name, limits));
     } catch (const nlohmann::json::parse_error& error) {
         throw Input_Error(source_name + ":" + position_of(text, error.byte) + ": " + reason_of(error));
     } catch (const nlohmann::json::exception& error) {

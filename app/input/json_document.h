@@ -6,14 +6,25 @@
 
 #include <nlohmann/json.hpp>
 
+#include "input/drawing.h"
+
 namespace trv8::input {
 
 // Objects keep the order of their keys, so items are created and written in file order.
 using Json = nlohmann::ordered_json;
 
+// What a document may hold, checked while it is parsed, before the parsed document can exhaust
+// memory: every value costs tens of bytes once parsed, and every list or object left open
+// holds the parser's record of its keys.
+struct Json_Limits {
+    std::size_t max_values = Drawing_Limits{}.max_values;  // numbers, texts, lists and objects
+    std::size_t max_depth = 64;                             // lists and objects inside one another
+};
+
 // Parses `text`. A syntax error raises Input_Error "SOURCE:LINE:COL: ..."; a key given twice in
-// one object raises Input_Error naming the key's path, since JSON would silently keep one.
-Json parse_json(std::string_view text, const std::string& source_name);
+// one object raises Input_Error naming the key's path, since JSON would silently keep one; so
+// does a document beyond the limits, naming the path where it went beyond them.
+Json parse_json(std::string_view text, const std::string& source_name, const Json_Limits& limits = {});
 
 // Indented JSON text for people to read: a list or object short enough for one line is kept on
 // one line ([0, 584, 0, 831]), longer ones get a line per entry. Ends with a newline.

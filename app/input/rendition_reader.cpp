@@ -29,7 +29,7 @@ std::int32_t named_code(const Json_Node& node, const std::array<std::string_view
 constexpr std::array<std::string_view, 4> cap_names = {"butt", "square", "round", "triangle"};    // HT_CAP_*
 constexpr std::array<std::string_view, 4> join_names = {"mitre", "bevel", "round", "triangle"};  // HT_JOIN_*
 
-HT_Smart_Pointer<HT_Contour_Set_Data> clip_contours(const Json_Node& node, Point_Budget& budget) {
+HT_Smart_Pointer<HT_Contour_Set_Data> clip_contours(const Json_Node& node, Drawing_Budget& budget) {
     std::size_t count = node.expect_array(1, 100000, "a list of contours, each a list of points [x, y]");
     std::vector<HT_Contour_Set_Data::Contour> contours;
     for (std::size_t i = 0; i < count; ++i) contours.push_back(dci_points(node.element(i), 3, budget));
@@ -45,7 +45,7 @@ const std::vector<std::string_view>& rendition_keys() {
     return keys;
 }
 
-HT_Rendition_Attributes read_rendition(const Json_Node& primitive, Point_Budget& budget) {
+HT_Rendition_Attributes read_rendition(const Json_Node& primitive, Drawing_Budget& budget) {
     HT_Rendition_Attributes a;
     a.fill_pattern = solid_fill_pattern;
     if (auto v = primitive.find("color")) a.color = rgb_color(*v);

@@ -14,6 +14,6 @@ const std::vector<std::string_view>& rendition_keys();
 
 // The attributes given on `primitive`; the ones left out keep the host's defaults, except the
 // fill pattern, which defaults to solid (64) so that polygons are filled by the plotter.
-HT_Rendition_Attributes read_rendition(const Json_Node& primitive, Point_Budget& budget);
+HT_Rendition_Attributes read_rendition(const Json_Node& primitive, Drawing_Budget& budget);
 
 }  // namespace trv8::input

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "drawing_values.h"
-#include "image_budget.h"
 #include "image_files.h"
 #include "input/drawing.h"
 
@@ -15,8 +14,8 @@ namespace trv8::input {
 struct Shape_Context {
     const Image_Files& images;  // where the image files the drawing names are
     const Drawing_Limits& limits;
-    Point_Budget& budget;
-    Image_Budget& image_budget;
+    Drawing_Budget& budget;  // points
+    Drawing_Budget& pixels;  // of the images, as the drawing keeps them for the plot
 };
 
 // One primitive type: its name in the file, its own keys (beside "type" and the rendition

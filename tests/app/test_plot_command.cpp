@@ -2,57 +2,16 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "host/output_stream.h"
 #include "plot_command.h"
+#include "trv8plot_fixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Outcome {
-    int exit_code;
-    std::string out, err;
-};
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class Trv8plot : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("trv8plot_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    // Runs trv8plot with `args` in the test's directory.
-    Outcome run(const std::string& args) {
-        std::string command = "cd '" + dir.string() + "' && '" TRV8PLOT "' " + args + " >out.txt 2>err.txt";
-        int status = std::system(command.c_str());
-        Outcome r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir / "out.txt"), slurp(dir / "err.txt")};
-        fs::remove(dir / "out.txt");
-        fs::remove(dir / "err.txt");
-        return r;
-    }
-    fs::path dir;
-};
+using namespace trv8::test;
 
 TEST_F(Trv8plot, DefaultPlotWritesPlotPrnAndASummary) {
     Outcome r = run("plot");

@@ -118,7 +118,7 @@ constexpr const char* full_configuration = R"({
                     "merge": false},
   "pens": [{"name": "1", "color": [0, 0, 0]}, {"name": 12, "color": [255, 128, 1]}],
   "custom": {"Device_ID": 13, "UserCode": "12345678", "Merge_Control": true, "Gamma_Correction": 2.2,
-             "YohakuTop": -5},
+             "YohakuTop": 150},
   "capabilities": {
     "custom": {"Optional_HPGL2_Cmds_Supported": 1, "CanDoOutTray": 1},
     "media_sizes": {"B1_縦": [728, 1030.5]},
@@ -169,7 +169,7 @@ TEST(Configuration, EverySectionTakesItsValues) {
     EXPECT_TRUE(static_cast<const HT_Std_Boolean_Custom_Data*>(items[2]->get_data())->get_boolean());
     ASSERT_EQ(HT_Custom_Data::Type::double_value, items[3]->get_data()->type());
     EXPECT_EQ(2.2, static_cast<const HT_Std_Double_Custom_Data*>(items[3]->get_data())->get_double());
-    EXPECT_EQ(-5, HT_Custom_Long(items[4]->get_data(), 0));
+    EXPECT_EQ(150, HT_Custom_Long(items[4]->get_data(), 0));
 
     const HT_Std_Plotter_Capabilities& caps = *d->get_plotter_capabilities();
     ASSERT_EQ(2u, caps.get_custom_capabilities()->capabilities().size());
@@ -293,6 +293,19 @@ TEST(Configuration, RefusesBadInputNamingThePathAndTheExpectation) {
         {R"({"custom": {"device_id": 1}})",
          "plot.json: custom.device_id: unknown setting \"device_id\"; expected a key of the custom settings list"},
         {R"({"custom": {"UserCode": 1234}})", "plot.json: custom.UserCode: expected a string, got 1234"},
+        {R"({"custom": {"UserCode": "12a4"}})",
+         "plot.json: custom.UserCode: expected a user code of up to 8 digits 0 to 9, got \"12a4\""},
+        {R"({"custom": {"UserCode": "123456789"}})",
+         "plot.json: custom.UserCode: expected a user code of up to 8 digits 0 to 9, got \"123456789\""},
+        {R"({"custom": {"UserCode": "1\"\r\n@PJL RESET"}})",
+         "plot.json: custom.UserCode: expected a user code of up to 8 digits 0 to 9, got \"1\\\"\\r\\n@PJL RESET\""},
+        {R"({"custom": {"YohakuTop": 201}})", "plot.json: custom.YohakuTop: expected an integer from 0 to 200, got 201"},
+        {R"({"custom": {"YohakuBottom": -1}})",
+         "plot.json: custom.YohakuBottom: expected an integer from 0 to 200, got -1"},
+        {R"({"custom": {"YohakuLeft": 1000}})",
+         "plot.json: custom.YohakuLeft: expected an integer from 0 to 200, got 1000"},
+        {R"({"custom": {"YohakuRight": "5"}})",
+         "plot.json: custom.YohakuRight: expected an integer from 0 to 200, got \"5\""},
         {R"({"custom": {"Device_ID": [1]}})",
          "plot.json: custom.Device_ID: expected an integer from -2147483648 to 2147483647, got [1]"},
         {R"({"custom": {"Device_ID": 3000000000}})",

@@ -147,19 +147,21 @@ TEST_F(Drawing_Images, ImageWithoutSizeIsDrawnAtItsPixelSize) {
     EXPECT_EQ(3, call.image->format_code);
 }
 
-// Each primitive below holds exactly 100 bytes of image data: one fits a limit of 100, the
-// second is refused, so that a small file naming many large images cannot exhaust memory.
-TEST_F(Drawing_Images, ImageDataOfAllPrimitivesTogetherIsLimited) {
+// Each primitive below keeps exactly 100 pixels (a row image its destination, a shared image its
+// file's): one fits a limit of 100, the second is refused, so that a small file naming many large
+// images cannot exhaust memory.
+TEST_F(Drawing_Images, ImagePixelsOfAllPrimitivesTogetherAreLimited) {
     testing::write_gray_png(folder / "g.png", 5, 5, std::vector<std::uint8_t>(25, 0));
+    testing::write_gray_png(folder / "g10.png", 10, 10, std::vector<std::uint8_t>(100, 0));
     Drawing_Limits limits;
-    limits.max_image_bytes = 100;
+    limits.max_image_pixels = 100;
     for (const char* primitive : {R"({"type": "index_image", "file": "g.png", "position": [0, 0], "size": [10, 10]})",
-                                  R"({"type": "rgb_image", "file": "g.png", "position": [0, 0], "size": [5, 5]})",
-                                  R"({"type": "bitonal_image", "file": "g.png", "position": [0, 0], "size": [80, 10]})",
-                                  R"({"type": "shared_image", "file": "g.png", "position": [0, 0], "size": [900, 900]})"}) {
+                                  R"({"type": "rgb_image", "file": "g.png", "position": [0, 0], "size": [20, 5]})",
+                                  R"({"type": "bitonal_image", "file": "g.png", "position": [0, 0], "size": [50, 2]})",
+                                  R"({"type": "shared_image", "file": "g10.png", "position": [0, 0], "size": [900, 900]})"}) {
         SCOPED_TRACE(primitive);
         EXPECT_EQ("accepted", load_error(primitive, limits));
-        EXPECT_EQ("d.json: primitives[1]: the drawing's images hold more than 100 bytes, the most a drawing may hold",
+        EXPECT_EQ("d.json: primitives[1]: the drawing has more than 100 image pixels, the most a drawing may have",
                   load_error(std::string(primitive) + ", " + primitive, limits));
     }
 }

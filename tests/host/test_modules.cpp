@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "host/ht_string.h"
@@ -34,6 +35,20 @@ TEST(Modules, MissingModuleFailsWithTheLoadersReason) {
     EXPECT_EQ(nullptr, LoadLibraryW(u"/nonexistent/TRV8_x64_10Res.dll"));
     EXPECT_EQ(ERROR_MOD_NOT_FOUND, GetLastError());
     EXPECT_NE(std::string::npos, HT_Module_Load_Error().find("/nonexistent/TRV8_x64_10Res.dll"));
+}
+
+TEST(Modules, AModuleFoundByItsNameIsTheFileThatWasLoaded) {
+    // A directory without the module: the name is found along the host's library path.
+    const std::filesystem::path home = std::filesystem::current_path();
+    const std::filesystem::path elsewhere = std::filesystem::temp_directory_path();
+    std::filesystem::current_path(elsewhere);
+    HMODULE m = LoadLibraryW(u"TRV8_x64_10Res.dll");
+    std::filesystem::current_path(home);
+    if (!m) GTEST_SKIP() << "the library path does not lead to the module: " << HT_Module_Load_Error();
+    char16_t path[1024];
+    DWORD n = GetModuleFileNameW(m, path, 1024);
+    EXPECT_EQ(std::filesystem::canonical(RESOURCE_MODULE).string(), HT_Utf8(std::u16string_view(path, n)));
+    EXPECT_TRUE(FreeLibrary(m));
 }
 
 TEST(Modules, ProgramModuleIsTheExecutable) {

@@ -16,6 +16,16 @@ constexpr std::uint64_t no_capacity_limit = std::numeric_limits<std::uint64_t>::
 std::atomic<std::uint64_t> file_capacity{no_capacity_limit};
 std::atomic<std::uint64_t> file_bytes_written{0};
 
+constexpr std::uint64_t no_failing_write = 0;
+std::atomic<std::uint64_t> failing_write{no_failing_write};
+std::atomic<std::uint64_t> write_calls{0};
+
+// Counts a write call; true when it is the one set to fail.
+bool simulated_write_failure() {
+    const std::uint64_t failing = failing_write.load();
+    return failing != no_failing_write && ++write_calls == failing;
+}
+
 std::atomic<int> connect_timeout_ms{ht_output_detail::default_timeouts.connect_ms};
 std::atomic<int> send_timeout_ms{ht_output_detail::default_timeouts.send_ms};
 
@@ -46,7 +56,15 @@ void set_file_capacity(std::uint64_t bytes) {
     file_capacity.store(bytes);
 }
 
-void clear() { file_capacity.store(no_capacity_limit); }
+void fail_write(std::uint64_t call) {
+    write_calls.store(0);
+    failing_write.store(call);
+}
+
+void clear() {
+    file_capacity.store(no_capacity_limit);
+    failing_write.store(no_failing_write);
+}
 
 }  // namespace HT_Output_Faults
 
@@ -109,6 +127,10 @@ Buffered_Stream::Buffered_Stream(std::string destination, std::string label,
 
 std::size_t Buffered_Stream::write(const void* bytes, std::size_t count) {
     if (failed_ || finished_ || count == 0) return 0;
+    if (simulated_write_failure()) {
+        fail(EIO);
+        return 0;
+    }
     const auto* data = static_cast<const unsigned char*>(bytes);
     if (count <= capacity_ - used_) {
         std::memcpy(buffer_.get() + used_, data, count);

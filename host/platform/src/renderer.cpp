@@ -6,7 +6,9 @@ HT_Option* HT_Option_Table::add(const HT_Option& option) {
             *stored = option;
             return stored.get();
         }
-    m_options.push_back(std::make_unique<HT_Option>(option));
+    std::unique_ptr<HT_Option> copy(new HT_Option(option));
+    if (!copy) return nullptr;  // the host is out of memory: nothing is stored
+    m_options.push_back(std::move(copy));
     return m_options.back().get();
 }
 

@@ -2,6 +2,7 @@
 // module's home platform runs a module's start-up; a module whose start-up fails is unloaded
 // again and the load fails.
 #include <dlfcn.h>
+#include <link.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -54,6 +55,16 @@ DWORD GetLastError() { return t_last_error; }
 void SetLastError(DWORD code) { t_last_error = code; }
 std::string HT_Module_Load_Error() { return t_load_error; }
 
+// The file dlopen loaded, by its full path. A name without a slash is looked for along the
+// library search path, not in the working directory, so the name as given may lead elsewhere.
+std::string loaded_file(void* dl, const std::string& given) {
+    link_map* map = nullptr;
+    const char* name = dlinfo(dl, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name && *map->l_name ? map->l_name
+                                                                                                 : given.c_str();
+    char resolved[PATH_MAX];
+    return realpath(name, resolved) ? std::string(resolved) : std::string(name);
+}
+
 HMODULE LoadLibraryW(const char16_t* path) {
     if (!path || !*path) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -77,9 +88,7 @@ HMODULE LoadLibraryW(const char16_t* path) {
             dlclose(dl);  // the registry keeps the first reference
             return module;
         }
-        char resolved[PATH_MAX];
-        registry().push_back(std::make_unique<HT_Module>(
-            HT_Module{dl, realpath(file.c_str(), resolved) ? std::string(resolved) : file, 1, false}));
+        registry().push_back(std::make_unique<HT_Module>(HT_Module{dl, loaded_file(dl, file), 1, false}));
         module = registry().back().get();
     }
     auto attach = reinterpret_cast<HT_Module_Attach_Fn>(dlsym(dl, "HT_Module_Attach"));

@@ -89,7 +89,12 @@ struct Drawing {
 struct Drawing_Limits {
     std::size_t max_points = 10'000'000;  // all points of all primitives and clip contours
     int max_image_dimension = 20000;      // pixels, of image files and of destination sizes
-    std::uint64_t max_image_bytes = 2'147'483'648;  // all image rows and shared image pixels
+    // All images' pixels as the drawing keeps them until it is plotted: a shared image's file,
+    // a row image's destination. As many as one image of the largest size.
+    std::uint64_t max_image_pixels = 400'000'000;
+    // Numbers, texts, lists and objects of the file, counted while it is parsed: a point is
+    // three, so the points above fit with room for the rest.
+    std::size_t max_values = 40'000'000;
 };
 
 // Reads a drawing; image files are found relative to `base_dir`. Throws Input_Error.

@@ -48,10 +48,13 @@ public:
     static constexpr std::size_t default_buffer_size = 64 * 1024;
 };
 
-// Fault simulation for file destinations, so that a full disk can be tested without one.
+// Fault simulation, so that a full disk or a failing device can be tested without one.
 // While a capacity is set, every file destination accepts at most that many bytes in all and
-// then fails as a full disk (ENOSPC) would.
+// then fails as a full disk (ENOSPC) would. While a failing write is set, the write call of that
+// number (1 is the next one, counted over every destination) fails as a device error (EIO)
+// would, whatever the destination. clear() ends both.
 namespace HT_Output_Faults {
 void set_file_capacity(std::uint64_t bytes);
+void fail_write(std::uint64_t call);
 void clear();
 }  // namespace HT_Output_Faults

@@ -76,7 +76,8 @@ private:
 
 class HT_Option_Table {
 public:
-    // Stores the option and answers the stored one (an option of the same name is replaced).
+    // Stores the option and answers the stored one (an option of the same name is replaced);
+    // null when the host is out of memory.
     HT_Option* add(const HT_Option& option);
     HT_Option* find(std::u16string_view name) const;
     std::size_t size() const { return m_options.size(); }
