@@ -1,5 +1,10 @@
+#include <dlfcn.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "host/ht_string.h"
@@ -34,6 +39,30 @@ TEST(Modules, MissingModuleFailsWithTheLoadersReason) {
     EXPECT_EQ(nullptr, LoadLibraryW(u"/nonexistent/TRV8_x64_10Res.dll"));
     EXPECT_EQ(ERROR_MOD_NOT_FOUND, GetLastError());
     EXPECT_NE(std::string::npos, HT_Module_Load_Error().find("/nonexistent/TRV8_x64_10Res.dll"));
+}
+
+// A name without a directory is found along the loader's search path; a file of that name in
+// the working directory is not what was loaded, so the module's file name must not be taken
+// from it.
+TEST(Modules, AModuleNamedWithoutADirectoryIsTheFileTheLoaderFound) {
+    namespace fs = std::filesystem;
+    Dl_info host{};
+    ASSERT_NE(0, dladdr(reinterpret_cast<const void*>(&LoadStringW), &host));
+    const fs::path loaded = fs::canonical(host.dli_fname);
+    const fs::path dir = fs::temp_directory_path() / ("trv8_modules_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    { std::ofstream(dir / loaded.filename()) << "not a module"; }
+    const fs::path previous = fs::current_path();
+    fs::current_path(dir);
+
+    HMODULE m = LoadLibraryW(HT_Utf16(loaded.filename().string()).c_str());
+    fs::current_path(previous);
+    fs::remove_all(dir);
+    ASSERT_NE(nullptr, m) << HT_Module_Load_Error();
+    char16_t path[1024];
+    DWORD n = GetModuleFileNameW(m, path, 1024);
+    EXPECT_EQ(loaded.string(), HT_Utf8(std::u16string_view(path, n)));
+    EXPECT_TRUE(FreeLibrary(m));
 }
 
 TEST(Modules, ProgramModuleIsTheExecutable) {

@@ -2,6 +2,7 @@
 // module's home platform runs a module's start-up; a module whose start-up fails is unloaded
 // again and the load fails.
 #include <dlfcn.h>
+#include <link.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,6 +43,17 @@ HT_Module* program_module() {
     return &program;
 }
 
+// The file the loader mapped for `dl`. A name without a directory is found along the loader's
+// search path, not in the working directory, so the name alone does not say which file it was.
+std::string loaded_path(void* dl, const std::string& name) {
+    link_map* map = nullptr;
+    const char* file = dlinfo(dl, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name && *map->l_name
+                           ? map->l_name
+                           : name.c_str();
+    char resolved[PATH_MAX];
+    return realpath(file, resolved) ? std::string(resolved) : std::string(file);
+}
+
 HT_Module* find_by_dl(void* dl) {
     for (auto& m : registry())
         if (m->dl == dl) return m.get();
@@ -77,9 +89,7 @@ HMODULE LoadLibraryW(const char16_t* path) {
             dlclose(dl);  // the registry keeps the first reference
             return module;
         }
-        char resolved[PATH_MAX];
-        registry().push_back(std::make_unique<HT_Module>(
-            HT_Module{dl, realpath(file.c_str(), resolved) ? std::string(resolved) : file, 1, false}));
+        registry().push_back(std::make_unique<HT_Module>(HT_Module{dl, loaded_path(dl, file), 1, false}));
         module = registry().back().get();
     }
     auto attach = reinterpret_cast<HT_Module_Attach_Fn>(dlsym(dl, "HT_Module_Attach"));
@@ -156,8 +166,6 @@ HMODULE HT_Module_Of_Address(const void* address) {
         return module;
     }
     // A library the program linked rather than loaded: known from now on, never unloaded.
-    char resolved[PATH_MAX];
-    registry().push_back(std::make_unique<HT_Module>(
-        HT_Module{dl, realpath(info.dli_fname, resolved) ? std::string(resolved) : info.dli_fname, 1, false}));
+    registry().push_back(std::make_unique<HT_Module>(HT_Module{dl, loaded_path(dl, info.dli_fname), 1, false}));
     return registry().back().get();
 }
