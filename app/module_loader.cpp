@@ -7,7 +7,9 @@
 namespace trv8::app {
 
 Driver_Module::Driver_Module(const std::filesystem::path& path) {
-    m_module = LoadLibraryW(HT_Utf16(path.string()).c_str());
+    // The path names a file from the working directory; the loader would look a bare file name
+    // up along its library path instead, and load the module beside the program.
+    m_module = LoadLibraryW(HT_Utf16(std::filesystem::absolute(path).string()).c_str());
     if (!m_module)
         throw std::runtime_error("cannot load the driver module " + path.string() + ": " + HT_Module_Load_Error());
     m_create = reinterpret_cast<HD_Create_Plotter_Device_Fn>(GetProcAddress(m_module, "HD_Create_Plotter_Device"));
