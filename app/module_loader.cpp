@@ -7,8 +7,7 @@
 namespace trv8::app {
 
 Driver_Module::Driver_Module(const std::filesystem::path& path) {
-    // The path names a file from the working directory; the loader would look a bare file name
-    // up along its library path instead, and load the module beside the program.
+    // A path, never a name to search for: "TRV8_x64_10.hdi" is the file in the working directory.
     m_module = LoadLibraryW(HT_Utf16(std::filesystem::absolute(path).string()).c_str());
     if (!m_module)
         throw std::runtime_error("cannot load the driver module " + path.string() + ": " + HT_Module_Load_Error());

@@ -12,8 +12,7 @@ namespace trv8::app {
 
 class Driver_Module {
 public:
-    // `path` is relative to the working directory. Throws std::runtime_error naming the module
-    // and why it could not be loaded.
+    // Throws std::runtime_error naming the module and why it could not be loaded.
     explicit Driver_Module(const std::filesystem::path& path);
     ~Driver_Module();
     Driver_Module(const Driver_Module&) = delete;

@@ -43,17 +43,6 @@ HT_Module* program_module() {
     return &program;
 }
 
-// The file the loader mapped for `dl`. A name without a directory is found along the loader's
-// search path, not in the working directory, so the name alone does not say which file it was.
-std::string loaded_path(void* dl, const std::string& name) {
-    link_map* map = nullptr;
-    const char* file = dlinfo(dl, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name && *map->l_name
-                           ? map->l_name
-                           : name.c_str();
-    char resolved[PATH_MAX];
-    return realpath(file, resolved) ? std::string(resolved) : std::string(file);
-}
-
 HT_Module* find_by_dl(void* dl) {
     for (auto& m : registry())
         if (m->dl == dl) return m.get();
@@ -65,6 +54,16 @@ HT_Module* find_by_dl(void* dl) {
 DWORD GetLastError() { return t_last_error; }
 void SetLastError(DWORD code) { t_last_error = code; }
 std::string HT_Module_Load_Error() { return t_load_error; }
+
+// The file dlopen loaded, by its full path. A name without a slash is looked for along the
+// library search path, not in the working directory, so the name as given may lead elsewhere.
+std::string loaded_file(void* dl, const std::string& given) {
+    link_map* map = nullptr;
+    const char* name = dlinfo(dl, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name && *map->l_name ? map->l_name
+                                                                                                 : given.c_str();
+    char resolved[PATH_MAX];
+    return realpath(name, resolved) ? std::string(resolved) : std::string(name);
+}
 
 HMODULE LoadLibraryW(const char16_t* path) {
     if (!path || !*path) {
@@ -89,7 +88,7 @@ HMODULE LoadLibraryW(const char16_t* path) {
             dlclose(dl);  // the registry keeps the first reference
             return module;
         }
-        registry().push_back(std::make_unique<HT_Module>(HT_Module{dl, loaded_path(dl, file), 1, false}));
+        registry().push_back(std::make_unique<HT_Module>(HT_Module{dl, loaded_file(dl, file), 1, false}));
         module = registry().back().get();
     }
     auto attach = reinterpret_cast<HT_Module_Attach_Fn>(dlsym(dl, "HT_Module_Attach"));
@@ -166,6 +165,8 @@ HMODULE HT_Module_Of_Address(const void* address) {
         return module;
     }
     // A library the program linked rather than loaded: known from now on, never unloaded.
-    registry().push_back(std::make_unique<HT_Module>(HT_Module{dl, loaded_path(dl, info.dli_fname), 1, false}));
+    char resolved[PATH_MAX];
+    registry().push_back(std::make_unique<HT_Module>(
+        HT_Module{dl, realpath(info.dli_fname, resolved) ? std::string(resolved) : info.dli_fname, 1, false}));
     return registry().back().get();
 }
