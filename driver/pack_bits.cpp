@@ -34,6 +34,7 @@ std::int32_t next_run(const std::uint32_t* runs, std::size_t index, std::size_t 
 std::size_t pack_bits(const std::uint8_t* data, std::size_t n, const Pack_Bits_Buffers& buffers) {
     std::uint8_t* in = buffers.input;
     std::uint8_t* out = buffers.output;
+    if (n == 0) return 0;  // an empty row may come without buffers; memcpy must not see null
     std::memcpy(in, data, n);
     const std::size_t run_count = build_runs(in, n, buffers.runs);
     std::size_t at = 0, written = 0, index = 0;

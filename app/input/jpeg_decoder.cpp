@@ -37,6 +37,17 @@ void on_jpeg_message(j_common_ptr info, int level) {
     if (level < 0) on_jpeg_error(info);
 }
 
+// Whether the image read is one the caller cannot use, and why. Out of line, so that the strings
+// it builds live outside the frame of decode's setjmp.
+[[gnu::noinline]] bool refused(Jpeg_Session& s, int max_dimension, bool rgba) {
+    JDIMENSION width = s.info.image_width, height = s.info.image_height;
+    if (width > static_cast<JDIMENSION>(max_dimension) || height > static_cast<JDIMENSION>(max_dimension))
+        s.refusal = size_refusal(width, height, max_dimension);
+    else if (!rgba && s.info.jpeg_color_space != JCS_GRAYSCALE)
+        s.refusal = "a colour JPEG; index images need a palette or gray image";
+    return !s.refusal.empty();
+}
+
 // The decode proper, into `rgba` or, when that is null, into `gray`. A libjpeg error longjmps
 // back here, so this frame holds no objects with destructors. False: see the session.
 bool decode(Jpeg_Session& s, std::FILE* file, int max_dimension, Rgba_Pixels* rgba, Index_Pixels* gray) {
@@ -51,11 +62,7 @@ bool decode(Jpeg_Session& s, std::FILE* file, int max_dimension, Rgba_Pixels* rg
     jpeg_stdio_src(&s.info, file);
     jpeg_read_header(&s.info, TRUE);
     JDIMENSION width = s.info.image_width, height = s.info.image_height;
-    if (width > static_cast<JDIMENSION>(max_dimension) || height > static_cast<JDIMENSION>(max_dimension))
-        s.refusal = size_refusal(width, height, max_dimension);
-    else if (!rgba && s.info.jpeg_color_space != JCS_GRAYSCALE)
-        s.refusal = "a colour JPEG; index images need a palette or gray image";
-    if (!s.refusal.empty()) {
+    if (refused(s, max_dimension, rgba != nullptr)) {
         jpeg_destroy_decompress(&s.info);
         return false;
     }

@@ -25,6 +25,17 @@ void on_png_error(png_structp png, png_const_charp message) {
 }
 void on_png_warning(png_structp, png_const_charp) {}
 
+// Whether the image read is one index images cannot use, and why. Out of line, so that the
+// strings it builds live outside the frame of read_indices' setjmp.
+[[gnu::noinline]] bool refused(png_uint_32 width, png_uint_32 height, int color_type, int max_dimension,
+                               Png_Failure& failure) {
+    if (width > static_cast<png_uint_32>(max_dimension) || height > static_cast<png_uint_32>(max_dimension))
+        failure.refusal = size_refusal(width, height, max_dimension);
+    else if (color_type == PNG_COLOR_TYPE_RGB || color_type == PNG_COLOR_TYPE_RGB_ALPHA)
+        failure.refusal = "an RGB PNG; index images need a palette or gray image";
+    return !failure.refusal.empty();
+}
+
 // The decode proper. A libpng error longjmps back into this frame, so it holds no objects
 // with destructors; everything it fills belongs to the caller. False: see `failure`.
 bool read_indices(std::FILE* file, int max_dimension, Index_Pixels& out, Png_Failure& failure) {
@@ -43,11 +54,7 @@ bool read_indices(std::FILE* file, int max_dimension, Index_Pixels& out, Png_Fai
     png_read_info(png, info);
     png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
     int color_type = png_get_color_type(png, info);
-    if (width > static_cast<png_uint_32>(max_dimension) || height > static_cast<png_uint_32>(max_dimension))
-        failure.refusal = size_refusal(width, height, max_dimension);
-    else if (color_type == PNG_COLOR_TYPE_RGB || color_type == PNG_COLOR_TYPE_RGB_ALPHA)
-        failure.refusal = "an RGB PNG; index images need a palette or gray image";
-    if (!failure.refusal.empty()) {
+    if (refused(width, height, color_type, max_dimension, failure)) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }

@@ -79,9 +79,14 @@ Dialog_Widget::Dialog_Widget(afx::Dialog_Window& window, const QFont& font, QWid
         connect_input(*control, widget);
     }
     set_tab_order_and_buddies();
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { on_focus_changed(now); });
+    m_focus_changes =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { on_focus_changed(now); });
     sync();
 }
+
+// ~QDialog hides the window, which moves the focus; by then this object's members are gone,
+// so the focus change must no longer reach the framework.
+Dialog_Widget::~Dialog_Widget() { disconnect(m_focus_changes); }
 
 QWidget* Dialog_Widget::widget_of(const afx::Control_Window& control) const {
     for (auto& [c, widget] : m_widgets)

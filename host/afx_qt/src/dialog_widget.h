@@ -14,6 +14,7 @@ namespace afx_qt {
 class Dialog_Widget : public QDialog {
 public:
     Dialog_Widget(afx::Dialog_Window& window, const QFont& font, QWidget* parent);
+    ~Dialog_Widget() override;
 
     afx::Dialog_Window& window() const { return m_window; }
     // The widget of a control, in template order.
@@ -52,6 +53,7 @@ private:
     std::vector<std::pair<afx::Control_Window*, QWidget*>> m_widgets;
     std::unordered_map<const QObject*, afx::Control_Window*> m_controls;
     QEventLoop* m_loop = nullptr;
+    QMetaObject::Connection m_focus_changes;
     int m_applying = 0;
 };
 
