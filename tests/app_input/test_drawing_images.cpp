@@ -171,9 +171,10 @@ TEST_F(Drawing_Images, PngChunkLongerThanTheRestOfTheFileIsRefusedBeforeDecoding
     testing::write_gray_png(folder / "g.png", 1, 1, {0});
     std::string png = testing::read_bytes(folder / "g.png");
     const std::size_t after_header = 8 + 25;  // the signature and the IHDR chunk
+    // A text chunk's length (1668733733), type and the start of its data.
+    static constexpr char chunk[] = "\x63\x76\xdb\x25tEXtkey\0value";
     testing::write_bytes(folder / "text.png",
-                         png.substr(0, after_header) + std::string("\x63\x76\xdb\x25tEXtkey\0value", 19) +
-                             png.substr(after_header));
+                         png.substr(0, after_header) + std::string(chunk, sizeof chunk - 1) + png.substr(after_header));
     for (const char* type : {"rgb_image", "index_image"}) {
         SCOPED_TRACE(type);
         EXPECT_EQ("d.json: primitives[0] (" + std::string(type) + "): " + path("text.png") +
