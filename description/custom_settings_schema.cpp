@@ -67,3 +67,9 @@ const Custom_Setting* find_custom_setting(std::u16string_view key) {
         if (key == s.key) return &s;
     return nullptr;
 }
+
+bool setting_bounds::user_code_digits_only(std::u16string_view code) {
+    for (char16_t ch : code)
+        if (ch < u'0' || ch > u'9') return false;
+    return true;
+}

@@ -1,10 +1,12 @@
 #include "margin_check.h"
 
+#include "description/custom_settings_schema.h"
+
 namespace ui {
 
 namespace {
 
-constexpr std::int32_t lowest = 0, highest = 200;
+constexpr std::int32_t lowest = setting_bounds::margin_lowest, highest = setting_bounds::margin_highest;
 
 bool white_space(char16_t ch) { return ch == u' ' || (ch >= u'\t' && ch <= u'\r'); }
 

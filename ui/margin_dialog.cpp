@@ -4,6 +4,7 @@
 
 #include "margin_check.h"
 #include "model_sets.h"
+#include "description/custom_settings_schema.h"
 #include "ui/control_ids.h"
 
 namespace ui {
@@ -23,7 +24,7 @@ constexpr Edge_Controls edge_controls[] = {
 };
 
 constexpr std::size_t margin_text_limit = 3;
-constexpr short lowest_margin = 0, highest_margin = 200;
+constexpr short lowest_margin = setting_bounds::margin_lowest, highest_margin = setting_bounds::margin_highest;
 
 std::u16string decimal(std::int32_t value) {
     std::string text = std::to_string(value);

@@ -1,18 +1,12 @@
 #include "user_code.h"
 
-#include <algorithm>
-
 #include "ui/control_ids.h"
 
 namespace ui {
 
-bool user_code_valid(std::u16string_view code) {
-    return std::all_of(code.begin(), code.end(), [](char16_t ch) { return ch >= u'0' && ch <= u'9'; });
-}
-
 void check_user_code_on_focus_loss(CDialog& dialog, String_Setting& user_code) {
     dialog.UpdateData(TRUE);
-    if (user_code_valid(user_code.value)) return;
+    if (setting_bounds::user_code_digits_only(user_code.value)) return;
     user_code.value.clear();
     dialog.UpdateData(FALSE);
     dialog.MessageBox(u"ﾕｰｻﾞｰｺｰﾄﾞが無効です。\n8文字以内の半角数字で入力してください。", u"ﾕｰｻﾞｰｺｰﾄﾞ 設定ｴﾗｰ", MB_OK);
@@ -20,7 +14,7 @@ void check_user_code_on_focus_loss(CDialog& dialog, String_Setting& user_code) {
 }
 
 void write_user_code(String_Setting& user_code) {
-    if (!user_code_valid(user_code.value)) user_code.value.clear();
+    if (!setting_bounds::user_code_digits_only(user_code.value)) user_code.value.clear();
     Setting_Store::write(user_code);
 }
 

@@ -4,14 +4,12 @@
 #include <string_view>
 
 #include "afx/dialog.h"
+#include "description/custom_settings_schema.h"
 #include "ui/setting_store.h"
 
 namespace ui {
 
-inline constexpr int user_code_limit = 8;
-
-// Empty, or digits 0 to 9 only.
-bool user_code_valid(std::u16string_view code);
+inline constexpr int user_code_limit = setting_bounds::user_code_digits;
 
 // When edit 1035 loses the focus: an invalid code is emptied, with the message, and the edit
 // takes the focus back.

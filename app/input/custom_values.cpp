@@ -1,6 +1,5 @@
 #include "custom_values.h"
 
-#include <algorithm>
 #include <string>
 
 #include "configuration_objects.h"
@@ -18,21 +17,14 @@ const Custom_Setting& setting_of(std::string_view key, const Json_Node& value) {
     return *setting;
 }
 
-// The user settings the dialogs keep within bounds. The driver writes them into the job as they
-// are, so a file may not hold what the dialogs would not let a user enter.
-struct Long_Range {
-    const char16_t* key;
-    long min, max;
-};
-constexpr Long_Range margin_ranges[] = {{setting_key::YohakuTop, 0, 200},
-                                        {setting_key::YohakuBottom, 0, 200},
-                                        {setting_key::YohakuLeft, 0, 200},
-                                        {setting_key::YohakuRight, 0, 200}};
-constexpr std::size_t max_user_code_digits = 8;
+// The user settings the dialogs keep within bounds; a file may not hold what they would refuse.
+constexpr const char16_t* margin_keys[] = {setting_key::YohakuTop, setting_key::YohakuBottom, setting_key::YohakuLeft,
+                                           setting_key::YohakuRight};
 
 long long_value(const Custom_Setting& setting, const Json_Node& value) {
-    for (const Long_Range& range : margin_ranges)
-        if (std::u16string_view(range.key) == setting.key) return static_cast<long>(value.integer(range.min, range.max));
+    for (const char16_t* key : margin_keys)
+        if (std::u16string_view(key) == setting.key)
+            return static_cast<long>(value.integer(setting_bounds::margin_lowest, setting_bounds::margin_highest));
     return value.int32();
 }
 
@@ -40,9 +32,9 @@ long long_value(const Custom_Setting& setting, const Json_Node& value) {
 std::string string_value(const Custom_Setting& setting, const Json_Node& value) {
     std::string text = value.text();
     if (std::u16string_view(setting.key) != setting_key::UserCode) return text;
-    bool digits = text.size() <= max_user_code_digits &&
-                  std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (!digits) value.fail_expected("a user code of up to " + std::to_string(max_user_code_digits) + " digits 0 to 9");
+    const int most = setting_bounds::user_code_digits;
+    if (text.size() > std::size_t(most) || !setting_bounds::user_code_digits_only(HT_Utf16(text)))
+        value.fail_expected("a user code of up to " + std::to_string(most) + " digits 0 to 9");
     return text;
 }
 

@@ -75,3 +75,13 @@ inline constexpr const char16_t* FolderStamp = u"FolderStamp";
 inline constexpr const char16_t* CanDoDirectPriSW = u"CanDoDirectPriSW";
 inline constexpr const char16_t* DirectPriSW = u"DirectPriSW";
 }  // namespace setting_key
+
+// What a user may give the user settings, held to alike by the dialogs and by configuration
+// files: the driver writes them into the job as they are.
+namespace setting_bounds {
+inline constexpr long margin_lowest = 0, margin_highest = 200;  // the four Yohaku margins, in mm
+inline constexpr int user_code_digits = 8;                       // at most; empty is no user code
+// Digits 0 to 9 only (empty too): a user code goes between the quotes of a PJL line. Its length
+// is held to apart, by the dialog's edit limit or the file's check.
+bool user_code_digits_only(std::u16string_view code);
+}  // namespace setting_bounds
