@@ -277,3 +277,33 @@ TEST(Standard_Image, FloatCornersAreRoundedForTheIntegerActions) {
 }
 
 }  // namespace
+
+// Ten rows ending at the last row a coordinate can name: one strip, asked for once. Stepping
+// past that row in 32 bits wrapped the strip loop around to the most negative row.
+TEST(Standard_Image, ASourceEndingAtTheLastRowIsAskedForOnce) {
+    struct Service {
+        static const HT_Image_Band* fetch(const HT_Shared_Image&, const HT_Image_Request& request, void* data) {
+            auto& self = *static_cast<Service*>(data);
+            self.requests.push_back(request.source);
+            return &self.band;  // no rows: nothing to draw, only the asking counts
+        }
+        static void release(const HT_Shared_Image&, const HT_Image_Band*, void*) {}
+        HT_Image_Band band;
+        std::vector<HT_Image_Rect> requests;
+    } service;
+    auto image = HT_Make<HT_Shared_Image>();
+    image->width = image->pixel_width = 4;
+    image->height = image->pixel_height = 10;
+    image->source_x1 = 3;
+    image->source_y0 = INT32_MAX - 9;
+    image->source_y1 = INT32_MAX;
+    image->pixels.assign(40, red);
+    image->fetch_band = &Service::fetch;
+    image->release_band = &Service::release;
+    image->service_data = &service;
+    Recording_Renderer renderer(1);
+    const HT_Rendition rendition(&renderer);
+    renderer.draw<HT_ACTION_DCI_IMAGE>(rendition, HT_DCI_Point{0, 0, 0}, static_cast<const HT_Shared_Image&>(*image));
+    EXPECT_EQ(1u, service.requests.size());
+    EXPECT_TRUE(renderer.calls.empty());
+}

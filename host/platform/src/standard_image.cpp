@@ -145,8 +145,9 @@ void convert_shared_image(Target target, const HT_DCI_Point& position, const HT_
     Strip strip(out_bytes * static_cast<std::size_t>(per_strip));
     std::vector<HT_RGB32> colors(static_cast<std::size_t>(width));
     Row_Writer writer = target.writer();
-    for (std::int32_t top = image.source_y0; top <= image.source_y1; top += per_strip) {
-        const std::int32_t bottom = std::min(top + per_strip - 1, image.source_y1);
+    // 64-bit rows: a rectangle ending near the largest row must not wrap the loop around.
+    for (std::int64_t top = image.source_y0; top <= image.source_y1; top += per_strip) {
+        const std::int64_t bottom = std::min<std::int64_t>(top + per_strip - 1, image.source_y1);
         // Within the source rectangle the turned rows are grid rows again.
         request.source.top = request.destination.top = static_cast<std::int32_t>(order.grid_row(bottom));
         request.source.bottom = request.destination.bottom = static_cast<std::int32_t>(order.grid_row(top));
@@ -159,7 +160,7 @@ void convert_shared_image(Target target, const HT_DCI_Point& position, const HT_
             return;
         }
         // A band never fills more of the strip than was asked for; its rows climb from `bottom`.
-        const std::int32_t count = std::min(band->count, bottom - top + 1);
+        const auto count = static_cast<std::int32_t>(std::min<std::int64_t>(band->count, bottom - top + 1));
         for (std::int32_t i = 0; i < count; ++i) {
             const std::uint8_t* row = band->row(count - 1 - i);
             for (std::int32_t x = 0; x < width; ++x) {
@@ -170,8 +171,10 @@ void convert_shared_image(Target target, const HT_DCI_Point& position, const HT_
             }
             writer.write(colors.data(), width, strip.data() + static_cast<std::size_t>(i) * out_bytes);
         }
-        const HT_DCI_Point first{position.x + image.source_x0, position.y - (bottom - count + 1), position.z};
-        const HT_DCI_Point second{position.x + image.source_x1, position.y - bottom, position.z};
+        const HT_DCI_Point first{position.x + image.source_x0,
+                                 static_cast<std::int32_t>(position.y - (bottom - count + 1)), position.z};
+        const HT_DCI_Point second{position.x + image.source_x1, static_cast<std::int32_t>(position.y - bottom),
+                                  position.z};
         image.release_band(image, band, image.service_data);
         if (count > 0) target.draw(first, second, out_bytes, strip.data());
     }
