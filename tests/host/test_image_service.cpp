@@ -303,6 +303,8 @@ TEST(Image_Service, FailuresAreReportedInTheBand) {
         {"indices without a palette", [](HT_Image_Request& r) { r.depth = HT_IMAGE_DEPTH_INDEX; },
          HT_IMAGE_BAD_REQUEST},
         {"bottom above top", [](HT_Image_Request& r) { r.source.bottom = -1; }, HT_IMAGE_BAD_REQUEST},
+        {"right column left of the first", [](HT_Image_Request& r) { r.source.x1 = r.source.x0 - 1; },
+         HT_IMAGE_BAD_REQUEST},
     };
     for (const auto& c : cases) {
         HT_Image_Request r = request_of(*image, HT_IMAGE_DEPTH_BITS);

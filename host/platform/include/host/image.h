@@ -51,7 +51,7 @@ enum HT_Image_Depth : std::int32_t {
 enum HT_Image_Error : std::int32_t {
     HT_IMAGE_OK = 0,
     HT_IMAGE_NO_MEMORY = 1,    // the host could not store the band
-    HT_IMAGE_BAD_REQUEST = 2,  // an unknown conversion or depth, rows outside the grid, a band over budget
+    HT_IMAGE_BAD_REQUEST = 2,  // an unknown conversion or depth, a reversed rectangle, a band over budget
     HT_IMAGE_NOT_BUSY = 3,     // the image was not marked busy for the fetch
 };
 
