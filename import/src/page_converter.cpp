@@ -58,8 +58,9 @@ void Page_Converter::count_pixels(std::uint64_t pixels) {
 void Page_Converter::open_region(const Dot_Bounds& bounds, double pixels_per_dot_x, double pixels_per_dot_y) {
     Dot_Bounds box = Raster_Region::whole_dots(bounds.intersection(m_clips.visible()));
     if (bounds.intersection(m_clips.visible()).empty()) box = Raster_Region::whole_dots({0, 0, 1, 1});
-    double w = std::max(1.0, std::ceil((box.x1 - box.x0) * pixels_per_dot_x));
-    double h = std::max(1.0, std::ceil((box.y1 - box.y0) * pixels_per_dot_y));
+    // The box grew to whole dots; rounding keeps an image's own pixel count.
+    double w = std::max(1.0, std::round((box.x1 - box.x0) * pixels_per_dot_x));
+    double h = std::max(1.0, std::round((box.y1 - box.y0) * pixels_per_dot_y));
     // Within the image limits: a larger region is rendered coarser.
     double max = m_context.limits.max_image_dimension;
     double shrink = std::min({1.0, max / w, max / h});

@@ -73,7 +73,7 @@ std::string svg_document(double width_mm, double height_mm, const Page_Painter& 
     std::string out;
     cairo_surface_t* surface =
         cairo_svg_surface_create_for_stream(append, &out, width_mm * points_per_mm, height_mm * points_per_mm);
-    cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_MM);
+    cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PT);
     draw_page(surface, page);
     cairo_surface_finish(surface);
     cairo_surface_destroy(surface);
