@@ -28,6 +28,7 @@ Page_Converter::Page_Converter(fz_context* ctx, Conversion_Context context)
 }
 
 Page_Converter::~Page_Converter() {
+    for (auto& [key, outline] : m_outlines) fz_drop_path(m_ctx, outline);
     m_region.reset();
     fz_drop_device(m_ctx, m_device);
 }
@@ -211,6 +212,21 @@ void Page_Converter::pop_clip() {
 
 // --- Text ----------------------------------------------------------------------------------
 
+const fz_path* Page_Converter::glyph_outline(fz_font* font, int gid) const {
+    auto key = std::make_pair(static_cast<const fz_font*>(font), gid);
+    auto found = m_outlines.find(key);
+    if (found != m_outlines.end()) return found->second;
+    fz_path* outline = nullptr;
+    mupdf_call(m_ctx, [&] { outline = fz_outline_glyph(m_ctx, font, gid, fz_identity); });
+    try {
+        m_outlines.emplace(key, outline);
+    } catch (...) {
+        fz_drop_path(m_ctx, outline);
+        throw;
+    }
+    return outline;
+}
+
 // Every glyph's outline, placed; `complete` is false when a glyph has none (Type 3 glyphs).
 Dot_Paths Page_Converter::glyph_paths(const fz_text* text, fz_matrix ctm) const {
     Dot_Paths paths;
@@ -221,18 +237,9 @@ Dot_Paths Page_Converter::glyph_paths(const fz_text* text, fz_matrix ctm) const 
             fz_matrix trm = span->trm;
             trm.e = item.x;
             trm.f = item.y;
-            fz_path* outline = nullptr;
-            mupdf_call(m_ctx, [&] { outline = fz_outline_glyph(m_ctx, span->font, item.gid, fz_concat(trm, ctm)); });
+            const fz_path* outline = glyph_outline(span->font, item.gid);
             if (!outline) continue;
-            Dot_Paths glyph;
-            try {
-                glyph = device_paths(m_ctx, outline, fz_identity);
-            } catch (...) {
-                fz_drop_path(m_ctx, outline);
-                throw;
-            }
-            fz_drop_path(m_ctx, outline);
-            for (Dot_Path& p : glyph) paths.push_back(std::move(p));
+            for (Dot_Path& p : device_paths(m_ctx, outline, fz_concat(trm, ctm))) paths.push_back(std::move(p));
         }
     return paths;
 }
@@ -247,20 +254,12 @@ Area Page_Converter::glyph_area(const fz_text* text, fz_matrix ctm, bool& comple
             fz_matrix trm = span->trm;
             trm.e = item.x;
             trm.f = item.y;
-            fz_path* outline = nullptr;
-            mupdf_call(m_ctx, [&] { outline = fz_outline_glyph(m_ctx, span->font, item.gid, fz_concat(trm, ctm)); });
+            const fz_path* outline = glyph_outline(span->font, item.gid);
             if (!outline) {
                 complete = false;
                 continue;
             }
-            Area glyph;
-            try {
-                glyph = nonzero_as_even_odd(rings_of(device_paths(m_ctx, outline, fz_identity)));
-            } catch (...) {
-                fz_drop_path(m_ctx, outline);
-                throw;
-            }
-            fz_drop_path(m_ctx, outline);
+            Area glyph = nonzero_as_even_odd(rings_of(device_paths(m_ctx, outline, fz_concat(trm, ctm))));
             area.insert(area.end(), glyph.begin(), glyph.end());
         }
     return area;
