@@ -172,7 +172,7 @@ std::string destination_of(const Driver_Module& module, const Plot_Options& opti
 
 int run_document_plot(const Plot_Options& options, const Configuration_Text& configuration, std::string bytes,
                       Job_Status& status, std::ostream& out, std::ostream& err) {
-    std::string source_name = options.drawing->string();
+    std::string source_name = *options.drawing == "-" ? "standard input" : options.drawing->string();
     import::Document document = import::Document::open(std::move(bytes), source_name, options.document.password);
     std::vector<int> pages = chosen_pages(options, document);
     Driver_Module module(options.module.value_or(default_module_path()));

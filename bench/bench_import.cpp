@@ -2,9 +2,9 @@
 // glyphs, through trv8plot and, on the same machine in the same run, through pstoedit's HP-GL
 // driver. bench/import_vs_pstoedit.sh runs it and prints the ratio.
 //
-// Each program runs as a process of its own, so its peak memory (ru_maxrss) is its own. The
-// display list's size is what MuPDF allocates while it records the page; the memory goal is
-// trv8plot's peak within twice that (beside the program's own fixed size).
+// Each program runs as a process of its own, so its peak memory is its own. The display list's
+// size is what MuPDF allocates while it records the page; the memory goal is trv8plot's peak,
+// above what the program takes for a page of one line, within twice that.
 #include <benchmark/benchmark.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -28,13 +29,19 @@ constexpr double points_per_mm = 72 / 25.4;
 constexpr int polylines = 100'000, segments_per_polyline = 10;  // 1 million segments
 constexpr int labels = 500, glyphs_per_label = 20;                // 10 000 glyphs
 
+// The sheet and the jobs, removed when the run ends.
+struct Scratch {
+    fs::path dir = fs::temp_directory_path() / ("trv8_bench_import_" + std::to_string(::getpid()));
+    Scratch() { fs::create_directories(dir); }
+    ~Scratch() {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+};
+
 const fs::path& scratch() {
-    static const fs::path dir = [] {
-        fs::path d = fs::temp_directory_path() / ("trv8_bench_import_" + std::to_string(::getpid()));
-        fs::create_directories(d);
-        return d;
-    }();
-    return dir;
+    static const Scratch scratch;
+    return scratch.dir;
 }
 
 // A sheet of zig-zag polylines in rows, as hatching and outlines fill a CAD drawing, and labels.
@@ -72,8 +79,12 @@ struct Run {
     int status = -1;
 };
 
-// Runs a program to its end; its wall time and peak resident size.
-Run run_process(const std::vector<std::string>& args) {
+// Runs a program to its end under GNU time, which reports the program's own peak resident size
+// (a child forked from this process would count this process's pages as its own).
+Run run_process(const std::vector<std::string>& command) {
+    fs::path peak = scratch() / "peak.txt";
+    std::vector<std::string> args{"/usr/bin/time", "-f", "%M", "-o", peak.string()};
+    args.insert(args.end(), command.begin(), command.end());
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -83,15 +94,14 @@ Run run_process(const std::vector<std::string>& args) {
         int null = ::open("/dev/null", O_WRONLY);
         dup2(null, 1);
         dup2(null, 2);
-        execvp(argv[0], argv.data());
+        execv(argv[0], argv.data());
         _exit(127);
     }
     int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    waitpid(pid, &status, 0);
     Run r;
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    r.peak_kib = usage.ru_maxrss;
+    std::ifstream(peak) >> r.peak_kib;
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
 }
@@ -112,9 +122,30 @@ void BM_Trv8plot(benchmark::State& state) {
 }
 BENCHMARK(BM_Trv8plot)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// The program's own size: the same run with a page of one line.
+void BM_Trv8plot_Baseline(benchmark::State& state) {
+    fs::path sheet = scratch() / "one_line.pdf", job = scratch() / "baseline.prn";
+    cairo_surface_t* surface = cairo_pdf_surface_create(sheet.c_str(), 841 * points_per_mm, 1189 * points_per_mm);
+    cairo_t* cr = cairo_create(surface);
+    cairo_move_to(cr, 100, 100);
+    cairo_line_to(cr, 200, 100);
+    cairo_stroke(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    for (auto _ : state) {
+        Run run = run_process({TRV8PLOT, "plot", "--drawing", sheet, "-o", job});
+        state.SetIterationTime(run.seconds);
+        state.counters["peak_MiB"] = run.peak_kib / 1024.0;
+    }
+}
+BENCHMARK(BM_Trv8plot_Baseline)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_Pstoedit(benchmark::State& state) {
     fs::path job = scratch() / "pstoedit.hpgl";
-    for (auto _ : state) report(state, run_process({"pstoedit", "-f", "hpgl", cad_sheet(), job}), job);
+    // Ghostscript 10's new PDF interpreter hands pstoedit 3.78 no paths at all; its former one
+    // still does.
+    for (auto _ : state)
+        report(state, run_process({"pstoedit", "-psarg", "-dNEWPDF=false", "-f", "hpgl", cad_sheet(), job}), job);
 }
 BENCHMARK(BM_Pstoedit)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -174,6 +174,8 @@ std::size_t Page::convert(const Page_Placement& placement, const Window& window,
         if (converter.failure()) std::rethrow_exception(converter.failure());
         throw input::Input_Error(p.place() + ": cannot be drawn: " + error.what());
     }
+    // The list's player ends quietly on the abort the device raised.
+    if (converter.failure()) std::rethrow_exception(converter.failure());
     converter.finish();
     return converter.primitives();
 }
