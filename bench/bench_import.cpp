@@ -125,13 +125,11 @@ BENCHMARK(BM_Trv8plot)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillise
 // The program's own size: the same run with a page of one line.
 void BM_Trv8plot_Baseline(benchmark::State& state) {
     fs::path sheet = scratch() / "one_line.pdf", job = scratch() / "baseline.prn";
-    cairo_surface_t* surface = cairo_pdf_surface_create(sheet.c_str(), 841 * points_per_mm, 1189 * points_per_mm);
-    cairo_t* cr = cairo_create(surface);
-    cairo_move_to(cr, 100, 100);
-    cairo_line_to(cr, 200, 100);
-    cairo_stroke(cr);
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
+    std::ofstream(sheet) << "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+                            "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
+                            "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 2384 3370]/Contents 4 0 R>>endobj\n"
+                            "4 0 obj<</Length 20>>stream\n100 100 m 200 100 l S\nendstream endobj\n"
+                            "trailer<</Root 1 0 R>>\n";
     for (auto _ : state) {
         Run run = run_process({TRV8PLOT, "plot", "--drawing", sheet, "-o", job});
         state.SetIterationTime(run.seconds);

@@ -15,8 +15,8 @@ cores = json.load(open(sys.argv[1]))["context"]["num_cpus"]
 for name, b in (("trv8plot", t), ("pstoedit -f hpgl", p)):
     print(f"{name:17s} {b['real_time'] / 1000:8.2f} s/page  {b['pages_per_s']:6.3f} pages/s  "
           f"{b['segments_per_s'] / 1e6:6.2f} M segments/s  {b['job_bytes'] / 1e6:7.1f} MB job  {b['peak_MiB']:7.1f} MiB peak")
-growth = t['peak_MiB'] - b['peak_MiB']
-print(f"display list      {d['display_list_MiB']:.1f} MiB; trv8plot takes {b['peak_MiB']:.1f} MiB for a one-line page, "
-      f"{growth:.1f} MiB more for this one: {growth / d['display_list_MiB']:.2f} x the list")
+print(f"display list      {d['display_list_MiB']:.1f} MiB; trv8plot's peak {t['peak_MiB']:.1f} MiB is "
+      f"{t['peak_MiB'] / d['display_list_MiB']:.2f} x the list, {t['peak_MiB'] - b['peak_MiB']:+.1f} MiB from "
+      f"its {b['peak_MiB']:.1f} MiB for a page of one line")
 print(f"throughput ratio  {p['real_time'] / t['real_time']:.1f} x pstoedit  ({cores} cores)")
 PY

@@ -75,9 +75,13 @@ TEST_F(Document_Plot, ChosenPagesArePlottedInTheOrderGiven) {
     options.document.pages = "4,1-2";
     std::vector<int> started;
     options.on_page = [&](int page, int count) { started.push_back(page * 10 + count); };
+    options.document.page_lines = true;
     Plot_Run run = plot(write("four.pdf", pdf_document(210, 297, pages)), options);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(started, (std::vector<int>{13, 23, 33}));
+    EXPECT_NE(run.err.find("page 2 of 3: " + (dir / "four.pdf").string() + " page 1, actual size: 1 primitives, "),
+              std::string::npos)
+        << run.err;
     auto segments = pe_segments(decoder::decode(job()));
     ASSERT_EQ(segments.size(), 3u);
     const double lengths[] = {80, 20, 40};
