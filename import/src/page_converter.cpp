@@ -57,8 +57,13 @@ void Page_Converter::count_pixels(std::uint64_t pixels) {
 // --- Rendered regions ----------------------------------------------------------------------
 
 void Page_Converter::open_region(const Dot_Bounds& bounds, double pixels_per_dot_x, double pixels_per_dot_y) {
-    Dot_Bounds box = Raster_Region::whole_dots(bounds.intersection(m_clips.visible()));
-    if (bounds.intersection(m_clips.visible()).empty()) box = Raster_Region::whole_dots({0, 0, 1, 1});
+    Dot_Bounds visible = bounds.intersection(m_clips.visible());
+    if (visible.empty()) {  // its calls are taken and nothing shows
+        m_region = std::make_unique<Raster_Region>(m_ctx, visible, 0, 0);
+        m_region_depth = 1;
+        return;
+    }
+    Dot_Bounds box = Raster_Region::whole_dots(visible);
     // The box grew to whole dots; rounding keeps an image's own pixel count.
     double w = std::max(1.0, std::round((box.x1 - box.x0) * pixels_per_dot_x));
     double h = std::max(1.0, std::round((box.y1 - box.y0) * pixels_per_dot_y));
@@ -74,7 +79,7 @@ void Page_Converter::open_region(const Dot_Bounds& bounds, double pixels_per_dot
 void Page_Converter::close_region() {
     std::unique_ptr<Raster_Region> region = std::move(m_region);
     m_region_depth = 0;
-    draw_image(region->image());
+    if (!region->shows_nothing()) draw_image(region->image());
 }
 
 void Page_Converter::leave() {

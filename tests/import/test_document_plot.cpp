@@ -2,7 +2,10 @@
 // errors a user can cause.
 #include <cmath>
 
+#include <algorithm>
+
 #include "document_fixtures.h"
+#include "io_test_support.h"
 #include "plot_fixture.h"
 
 namespace trv8::test {
@@ -96,6 +99,30 @@ TEST_F(Document_Plot, ABlankPageGetsNoJobAndSaysSo) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("blank.pdf: page 1: nothing to plot; no job for it"), std::string::npos) << run.err;
     EXPECT_NE(run.out.find("1 page,"), std::string::npos) << run.out;
+}
+
+TEST_F(Document_Plot, PagesToAPrinterSocketGoThroughOneConnection) {
+    io_test::Tcp_Listener printer;  // serves one connection only
+    ASSERT_TRUE(printer.ok());
+    io_test::Received received;
+    printer.serve([&](int connection) {
+        received = io_test::read_to_end(connection);
+        ::close(connection);
+    });
+    std::vector<Page_Painter> pages{straight_line(20, 20, 50), straight_line(20, 20, 60)};
+    app::Plot_Options options;
+    options.destination = "socket://127.0.0.1:" + std::to_string(printer.port());
+    fs::path pdf = write("two.pdf", pdf_document(210, 297, pages));
+    options.drawing = pdf;
+    options.module = DRIVER_MODULE;
+    options.config = write_config(a4_configuration());
+    std::ostringstream out, err;
+    ASSERT_EQ(app::run_plot(options, out, err), 0) << err.str();
+    printer.join();
+    EXPECT_TRUE(received.clean_end);
+    std::vector<std::uint8_t> job(received.bytes.begin(), received.bytes.end());
+    std::vector<std::string> lines = decoder::pjl_lines(decoder::decode(job));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "@PJL EOJ"), 2);
 }
 
 // Bad input: a message naming the file (and the page) and what is wrong, and no job file.
