@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "host/image.h"
 #include "host/memory.h"
@@ -267,6 +268,62 @@ TEST(Image_Service, ThePaletteItChoosesIsACubeAndAGrayRamp) {
     const std::uint8_t* row = band->row(0);  // from the right end
     EXPECT_EQ(HT_RGB32::rgb(128, 128, 128), p.entry(row[0]).color);
     EXPECT_EQ(HT_RGB32::rgb(255, 0, 0), p.entry(row[1]).color);
+}
+
+// Every colour of a sample (both ends and the middle of every 16-level stretch of each
+// component, and random colours) gets the index of the palette's exhaustive search, for palettes
+// of every shape: the one the service chooses, random ones, a few far apart, equal colours at
+// two indices (the lower wins), a full gray ramp, and none at all (index 0).
+TEST(Image_Service, DepthEightIndicesAreThePalettesClosestMatch) {
+    std::vector<std::uint8_t> levels;
+    for (int v = 0; v < 256; ++v)
+        if (v % 16 == 0 || v % 16 == 7 || v % 16 == 15) levels.push_back(static_cast<std::uint8_t>(v));
+    std::vector<HT_RGB32> sample;
+    for (std::uint8_t r : levels)
+        for (std::uint8_t g : levels)
+            for (std::uint8_t b : levels) sample.push_back(HT_RGB32::rgb(r, g, b));
+    std::uint32_t seed = 12345;
+    auto random_byte = [&] { return static_cast<std::uint8_t>((seed = seed * 1103515245u + 12345u) >> 23); };
+    while (sample.size() % 512 != 0 || sample.size() < 200000)
+        sample.push_back(HT_RGB32::rgb(random_byte(), random_byte(), random_byte()));
+    const std::int32_t width = 512, height = static_cast<std::int32_t>(sample.size()) / width;
+    auto image = image_of(width, height, [&](std::int32_t x, std::int32_t y) { return sample[std::size_t(y) * width + x]; });
+
+    auto random_palette = [&](int entries) {
+        HT_Palette p;
+        for (int i = 0; i < entries; ++i) p.set_entry(random_byte(), HT_RGB32::rgb(random_byte(), random_byte(), random_byte()));
+        return p;
+    };
+    HT_Palette few, equal, grays, none;
+    few.set_entry(3, HT_RGB32::rgb(10, 200, 30));
+    few.set_entry(90, HT_RGB32::rgb(250, 250, 250));
+    few.set_entry(200, HT_RGB32::rgb(128, 0, 128));
+    for (int i : {40, 7, 100}) equal.set_entry(i, HT_RGB32::rgb(120, 120, 120));
+    equal.set_entry(8, HT_RGB32::rgb(0, 255, 0));
+    for (int i = 0; i < 256; ++i) grays.set_entry(i, HT_RGB32::rgb(std::uint8_t(i), std::uint8_t(i), std::uint8_t(i)));
+    const struct {
+        const char* name;
+        std::optional<HT_Palette> palette;  // none: the service chooses
+    } cases[] = {{"chosen", std::nullopt}, {"random 255", random_palette(255)}, {"random 20", random_palette(20)},
+                 {"few", few}, {"equal colours", equal}, {"grays", grays}, {"none in use", none}};
+    for (const auto& c : cases) {
+        HT_Image_Request r = request_of(*image, HT_IMAGE_DEPTH_INDEX);
+        r.deliver_palette = !c.palette;
+        r.palette = c.palette ? &*c.palette : nullptr;
+        auto band = fetch(*image, r);
+        ASSERT_FALSE(band->failed) << c.name;
+        const HT_Palette& palette = c.palette ? *c.palette : *band->palette;
+        std::size_t wrong = 0;
+        for (std::int32_t i = 0; i < height; ++i) {
+            const std::uint8_t* row = band->row(i);
+            for (std::int32_t x = 0; x < width; ++x) {
+                const HT_RGB32 color = sample[std::size_t(height - 1 - i) * width + std::size_t(width - 1 - x)];
+                const int expected = palette.closest_match(color, false);
+                wrong += row[x] != (expected < 0 ? 0 : expected);
+            }
+        }
+        EXPECT_EQ(0u, wrong) << c.name;
+    }
 }
 
 TEST(Image_Service, BandsOfAGrowingRequestStayWithinTheBudget) {

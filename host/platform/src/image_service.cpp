@@ -128,7 +128,7 @@ void convert(const HT_Shared_Image& image, const HT_Image_Request& r, Service_Ba
             });
             break;
         case HT_IMAGE_DEPTH_INDEX: {
-            Palette_Lookup lookup(*palette);
+            const Palette_Lookup lookup(*palette);
             const auto nothing = static_cast<std::uint8_t>(r.transparent_index >= 0 ? r.transparent_index : 0);
             convert_rows(image, r, band, sampler, [&](std::uint8_t* row) {
                 return Index_Writer{row, lookup, nothing};
