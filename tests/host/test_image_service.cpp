@@ -3,11 +3,13 @@
 // the clip polygon, bands that join up, the budget and failures.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <optional>
 
 #include "host/image.h"
 #include "host/memory.h"
+#include "host/picture_spool.h"
 #include "host/rendition.h"
 
 namespace {
@@ -324,6 +326,51 @@ TEST(Image_Service, DepthEightIndicesAreThePalettesClosestMatch) {
         }
         EXPECT_EQ(0u, wrong) << c.name;
     }
+}
+
+// A picture read from a source (here a spool) gives the bands of the same picture held in
+// memory, at every depth, through a scaling and a rotating transform, clipped or not; a
+// source that cannot give a row fails the band.
+TEST(Image_Service, PictureRowsFromASourceGiveTheSameBands) {
+    auto held = image_of(23, 17, [](std::int32_t x, std::int32_t y) {
+        return HT_RGB32::rgb(std::uint8_t(x * 11), std::uint8_t(y * 13), std::uint8_t(x * y), std::uint8_t(x % 3 ? 255 : 0));
+    });
+    held->transparent = true;
+    auto sourced = HT_Make<HT_Shared_Image>(*held);
+    auto spool = std::make_shared<HT_Picture_Spool>(held->pixel_width);
+    for (std::int32_t y = 0; y < held->pixel_height; ++y)
+        ASSERT_TRUE(spool->append_row(held->pixels.data() + std::size_t(y) * std::size_t(held->pixel_width)));
+    sourced->pixels.clear();
+    sourced->picture_source = spool;
+    const HT_DCI_Point square[] = {{2, 2, 0}, {15, 3, 0}, {14, 12, 0}, {3, 14, 0}};
+    const std::int32_t square_size = 4;
+    const struct {
+        const char* name;
+        double transform[3][3];
+        bool clipped;
+    } cases[] = {{"identity", {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, false},
+                 {"scaled", {{0.5, 0, 3}, {0, 0.7, 1}, {0, 0, 1}}, true},
+                 {"rotated", {{0.8, -0.6, 9}, {0.6, 0.8, -4}, {0, 0, 1}}, false},
+                 {"rotated and clipped", {{0.8, -0.6, 9}, {0.6, 0.8, -4}, {0, 0, 1}}, true}};
+    for (const auto& c : cases)
+        for (std::int32_t depth : {HT_IMAGE_DEPTH_BITS, HT_IMAGE_DEPTH_TWO_INDEX, HT_IMAGE_DEPTH_INDEX, HT_IMAGE_DEPTH_COLOR}) {
+            SCOPED_TRACE(std::string(c.name) + ", depth " + std::to_string(depth));
+            HT_Image_Request r = request_of(*held, depth);
+            std::memcpy(r.transform, c.transform, sizeof r.transform);
+            r.deliver_palette = true;
+            if (c.clipped) r.clip = {square, 1, &square_size};
+            auto expected = fetch(*held, r), got = fetch(*sourced, r);
+            ASSERT_FALSE(expected->failed);
+            ASSERT_FALSE(got->failed);
+            for (std::int32_t i = 0; i < expected->count; ++i)
+                EXPECT_EQ(expected.row(i, expected->row_bytes), got.row(i, got->row_bytes)) << i;
+        }
+    auto shorter = std::make_shared<HT_Picture_Spool>(held->pixel_width);
+    ASSERT_TRUE(shorter->append_row(held->pixels.data()));
+    sourced->picture_source = shorter;
+    auto band = fetch(*sourced, request_of(*sourced, HT_IMAGE_DEPTH_COLOR));
+    EXPECT_TRUE(band->failed);
+    EXPECT_EQ(HT_IMAGE_NO_MEMORY, band->error);
 }
 
 TEST(Image_Service, BandsOfAGrowingRequestStayWithinTheBudget) {
