@@ -373,6 +373,36 @@ TEST(Image_Service, PictureRowsFromASourceGiveTheSameBands) {
     EXPECT_EQ(HT_IMAGE_NO_MEMORY, band->error);
 }
 
+// A band large enough to be converted on many threads holds exactly the rows the same
+// requests give one row at a time, at every depth, with a step and a clip.
+TEST(Image_Service, ABandConvertedInParallelEqualsItsRowsOneByOne) {
+    auto image = image_of(700, 900, [](std::int32_t x, std::int32_t y) {
+        return HT_RGB32::rgb(std::uint8_t(x * 7 + y), std::uint8_t(y * 3), std::uint8_t(x ^ y), std::uint8_t(x % 5 ? 255 : 0));
+    });
+    image->transparent = true;
+    const HT_DCI_Point triangle[] = {{10, 10, 0}, {690, 40, 0}, {300, 880, 0}};
+    const std::int32_t triangle_size = 3;
+    HT_Palette palette;  // few entries, so that the many one-row requests are quick
+    for (int i = 0; i < 8; ++i) palette.set_entry(i + 1, HT_RGB32::rgb(std::uint8_t(i * 36), std::uint8_t(255 - i * 30), 90));
+    for (double step : {1.0, 3.0})
+        for (std::int32_t depth : {HT_IMAGE_DEPTH_BITS, HT_IMAGE_DEPTH_TWO_INDEX, HT_IMAGE_DEPTH_INDEX, HT_IMAGE_DEPTH_COLOR}) {
+            SCOPED_TRACE("step " + std::to_string(step) + ", depth " + std::to_string(depth));
+            HT_Image_Request r = request_of(*image, depth);
+            r.step = step;
+            r.palette = &palette;
+            r.clip = {triangle, 1, &triangle_size};
+            auto band = fetch(*image, r);
+            ASSERT_FALSE(band->failed);
+            for (std::int32_t i = 0; i < band->count; ++i) {
+                HT_Image_Request one = r;
+                one.source.top = one.source.bottom = r.source.top + i;
+                auto row = fetch(*image, one);
+                ASSERT_FALSE(row->failed);
+                ASSERT_EQ(band.row(i, band->row_bytes), row.row(0, row->row_bytes)) << i;
+            }
+        }
+}
+
 TEST(Image_Service, BandsOfAGrowingRequestStayWithinTheBudget) {
     // A tiny picture on a tall grid: 4000 bytes a row at depth 32, 1280 rows to the budget.
     auto image = image_of(1, 1, [](std::int32_t, std::int32_t) { return HT_RGB32::rgb(1, 2, 3); });

@@ -1,6 +1,8 @@
 // The host's image conversion service: bands of a shared image's grid rows, converted from its
 // picture into the pixel format a driver asks for and delivered in device order
 // (image_device_order.h).
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "host/gray_ramp.h"
 #include "host/image.h"
 #include "host/memory.h"
+#include "host/thread_pool.h"
 
 #include "image_clip_row.h"
 #include "image_device_order.h"
@@ -50,17 +53,19 @@ void choose_palette(HT_Palette& palette) {
     palette.install(ramp);
 }
 
-// Converts every taken row of the band through the writer the row's data makes. A row is
-// walked from its last pixel to its first, that is from left to right on the grid, the order
-// the clip is asked in.
+// Converts the taken rows `first` to `last` (counted among the taken rows) of the band through
+// the writer the row's data makes. A row is walked from its last pixel to its first, that is
+// from left to right on the grid, the order the clip is asked in.
 template <class Make_Writer>
-bool convert_rows(const HT_Shared_Image& image, const HT_Image_Request& request, Service_Band& band,
-                  const Image_Grid_Sampler& sampler, Make_Writer make_writer) {
+bool convert_rows(const HT_Shared_Image& image, const HT_Image_Request& request, const Service_Band& band,
+                  const Image_Grid_Sampler& sampler, const Make_Writer& make_writer, std::size_t first,
+                  std::size_t last) {
     Image_Clip_Row clip(request.clip);
     Row_Pixels pixels(image, request, sampler, band);
     const bool clipped = clip.active(), transparent = image.transparent;
-    auto* data = static_cast<std::uint8_t*>(band.storage);
-    for (std::int32_t i = band.first_row; i < band.count; i += band.step, data += band.row_bytes) {
+    auto* data = static_cast<std::uint8_t*>(band.storage) + first * band.row_bytes;
+    for (std::size_t taken = first; taken < last; ++taken, data += band.row_bytes) {
+        const auto i = band.first_row + static_cast<std::int32_t>(taken) * band.step;
         const std::int64_t row = pixels.start(request.source.top + i);
         if (clipped) clip.start(request.origin.y - row);
         auto writer = make_writer(data);
@@ -75,27 +80,45 @@ bool convert_rows(const HT_Shared_Image& image, const HT_Image_Request& request,
     return true;
 }
 
+// Every taken row of the band, in runs of rows spread over the host's threads: each row is
+// converted alone, so the rows are the same however they are shared out.
+template <class Make_Writer>
+bool convert_band(const HT_Shared_Image& image, const HT_Image_Request& request, const Service_Band& band,
+                  const Image_Grid_Sampler& sampler, const Make_Writer& make_writer) {
+    const std::size_t rows = static_cast<std::size_t>(HT_Image_Stepped(band.count - band.first_row, band.step));
+    const std::size_t pixels = rows * static_cast<std::size_t>(band.row_pixels);
+    HT_Thread_Pool& pool = HT_Thread_Pool::shared();
+    // Runs of at least 64 K pixels, four a thread, so that a thread that is slowed does not hold up the rest.
+    std::size_t runs = std::min(rows, std::min(4 * pool.threads(), pixels / 65536 + 1));
+    std::atomic<bool> ok{true};
+    pool.run(runs, [&](std::size_t run) {
+        if (!convert_rows(image, request, band, sampler, make_writer, rows * run / runs, rows * (run + 1) / runs))
+            ok = false;
+    });
+    return ok;
+}
+
 // False when the picture's rows could not be had.
 bool convert(const HT_Shared_Image& image, const HT_Image_Request& r, Service_Band& band,
              const Image_Grid_Sampler& sampler, const HT_Palette* palette) {
     switch (r.depth) {
         case HT_IMAGE_DEPTH_BITS:
-            return convert_rows(image, r, band, sampler, [](std::uint8_t* row) { return Bits_Writer{row}; });
+            return convert_band(image, r, band, sampler, [](std::uint8_t* row) { return Bits_Writer{row}; });
         case HT_IMAGE_DEPTH_TWO_INDEX:
-            return convert_rows(image, r, band, sampler, [&](std::uint8_t* row) {
+            return convert_band(image, r, band, sampler, [&](std::uint8_t* row) {
                 return Two_Index_Writer{row, static_cast<std::uint8_t>(r.a.index),
                                         static_cast<std::uint8_t>(r.b.index)};
             });
         case HT_IMAGE_DEPTH_INDEX: {
             const Palette_Lookup lookup(*palette);
             const auto nothing = static_cast<std::uint8_t>(r.transparent_index >= 0 ? r.transparent_index : 0);
-            return convert_rows(image, r, band, sampler, [&](std::uint8_t* row) {
+            return convert_band(image, r, band, sampler, [&](std::uint8_t* row) {
                 return Index_Writer{row, lookup, nothing};
             });
         }
         default: {
             const bool two_level = image.kind == HT_IMAGE_KIND_TWO_LEVEL;
-            return convert_rows(image, r, band, sampler, [&](std::uint8_t* row) {
+            return convert_band(image, r, band, sampler, [&](std::uint8_t* row) {
                 return Color_Writer{row, r.a.color, r.key.color, r.b.color, two_level};
             });
         }
