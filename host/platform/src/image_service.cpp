@@ -110,10 +110,10 @@ bool convert(const HT_Shared_Image& image, const HT_Image_Request& r, Service_Ba
                                         static_cast<std::uint8_t>(r.b.index)};
             });
         case HT_IMAGE_DEPTH_INDEX: {
-            const Palette_Lookup lookup(*palette);
+            const std::shared_ptr<const Palette_Lookup> lookup = Palette_Lookup::of(*palette);
             const auto nothing = static_cast<std::uint8_t>(r.transparent_index >= 0 ? r.transparent_index : 0);
             return convert_band(image, r, band, sampler, [&](std::uint8_t* row) {
-                return Index_Writer{row, lookup, nothing};
+                return Index_Writer{row, *lookup, nothing};
             });
         }
         default: {

@@ -5,9 +5,12 @@
 // is matched against its cell's few entries only, with the palette's own rule (the smallest
 // distance, the lowest index among equals), so the index is exactly HT_Palette::closest_match's.
 // The lists are made once, when the lookup is made, and only read afterwards, so one lookup
-// may serve any number of threads.
+// may serve any number of threads; `of` keeps the lookups of the last few palettes, so that the
+// bands of a job share one.
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "host/palette.h"
@@ -15,6 +18,8 @@
 class Palette_Lookup {
 public:
     explicit Palette_Lookup(const HT_Palette& palette);
+    // The lookup of a palette with these entries in use, made now or kept from before.
+    static std::shared_ptr<const Palette_Lookup> of(const HT_Palette& palette);
     // The entry closest to the colour, or -1 when no entry is in use.
     int index(std::uint8_t red, std::uint8_t green, std::uint8_t blue) const {
         const std::uint32_t cell = cell_of(red, green, blue);
@@ -29,7 +34,7 @@ public:
         return best;
     }
 
-    static constexpr int cell_bits = 4;  // a cell spans 16 levels of each component
+    static constexpr int cell_bits = 2;  // a cell spans 4 levels of each component
     static constexpr int cells_per_axis = 256 >> cell_bits;
 
 private:
@@ -40,6 +45,11 @@ private:
         return std::uint32_t(red >> cell_bits) * cells_per_axis * cells_per_axis +
                std::uint32_t(green >> cell_bits) * cells_per_axis + std::uint32_t(blue >> cell_bits);
     }
+    // The entries in use, as the lists were made from: bit 24 and the colour, or 0.
+    using Key = std::array<std::uint32_t, HT_Palette::size>;
+    static Key key_of(const HT_Palette& palette);
+
+    Key m_key;
     std::vector<std::uint32_t> m_cell_start;  // cell c's entries are m_candidates[start[c], start[c + 1])
     std::vector<Candidate> m_candidates;
 };
