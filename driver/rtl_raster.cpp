@@ -164,6 +164,8 @@ void HPGL2_Driver::end_raster() {
     write_format(u"%s%s", m::ESC, m::END_RASTER);
     write_format(u"%s*p1P", m::ESC);
     write_format(u"%s%s", m::ESC, m::HPGL2_MODE);
+    // The raster's merge must not outlive it: without a page state to restore, it is turned off.
+    if (m_raster.merge && !page_merge_configuration()) write_format(u"%s0;", m::MC);
     set_merge_control();
     m_current_x = m_current_y = 0;
     m_raster.open = false;
