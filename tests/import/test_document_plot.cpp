@@ -154,6 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
         Bad_Input{"range.pdf", two_pages(), "2-3", "page 3 is out of range; the document has 2 pages"},
         Bad_Input{"cut.pdf", "%PDF-1.5\n1 0 obj\n<< /Type /Catalog", "", "cannot be read as PDF"},
         Bad_Input{"binary.dat", std::string("\x00\x01\x02\x03garbage", 11), "", "not a PDF, SVG or XPS document, nor a JSON drawing"},
+        Bad_Input{"sheet.ps", "%!PS-Adobe-3.0\n0 0 moveto 100 100 lineto stroke showpage\n", "",
+                  "not a PDF, SVG or XPS document, nor a JSON drawing"},
         Bad_Input{"empty.zip", "PK\x03\x04 nothing else", "", "cannot be read as XPS"}),
     [](const auto& info) {
         std::string name = info.param.name;
