@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         // An A1 sheet drawn inside a 10 mm border: its marks fit, so it keeps its scale.
         Placement_Case{"A1WithBorder", page(594, 841, Page_Box{10, 10, 584, 831}), {}, 1, false, false},
         // Marks up to the paper's edge do not fit: the page is shrunk to the area.
-        Placement_Case{"A1ToTheEdge", page(594, 841, Page_Box{0, 0, 594, 841}), {}, 831 / 841.0, false, true},
+        Placement_Case{"A1ToTheEdge", page(594, 841, Page_Box{0, 0, 594, 841}), {}, 584 / 594.0, false, true},
         Placement_Case{"A0", page(841, 1189, Page_Box{0, 0, 841, 1189}), {}, 584 / 841.0, false, true},
         // A small page stays small unless asked to fill the area.
         Placement_Case{"A4", page(210, 297, Page_Box{20, 20, 190, 277}), {}, 1, false, false},
