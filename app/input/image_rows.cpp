@@ -74,7 +74,10 @@ Image_Rows bitonal_rows(const Rgba_Pixels& pixels, const Image_Placement& placem
     return rows;
 }
 
-void set_image_pixels(HT_Shared_Image& image, Rgba_Pixels pixels, const Image_Placement& placement) {
+namespace {
+
+// The grid of the placement, its source rectangle all of it, for a picture of the size given.
+void place_picture(HT_Shared_Image& image, const Image_Placement& placement, int pixel_width, int pixel_height) {
     image.width = placement.width;
     image.height = placement.height;
     image.source_x0 = 0;
@@ -83,9 +86,20 @@ void set_image_pixels(HT_Shared_Image& image, Rgba_Pixels pixels, const Image_Pl
     // service scales the file's pixels onto it.
     image.source_x1 = placement.width - 1;
     image.source_y1 = placement.height - 1;
-    image.pixel_width = pixels.width;
-    image.pixel_height = pixels.height;
+    image.pixel_width = pixel_width;
+    image.pixel_height = pixel_height;
+}
+
+}  // namespace
+
+void set_image_pixels(HT_Shared_Image& image, Rgba_Pixels pixels, const Image_Placement& placement) {
+    place_picture(image, placement, pixels.width, pixels.height);
     image.pixels = std::move(pixels.pixels);
+}
+
+void set_image_rows(HT_Shared_Image& image, Spooled_Pixels pixels, const Image_Placement& placement) {
+    place_picture(image, placement, pixels.width, pixels.height);
+    image.picture_source = std::move(pixels.rows);
 }
 
 }  // namespace trv8::input

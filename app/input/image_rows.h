@@ -26,5 +26,7 @@ Image_Rows bitonal_rows(const Rgba_Pixels& pixels, const Image_Placement& placem
 // Gives the image the pixels at their own size, to be drawn at the placement's size; the source
 // rectangle covers all pixels.
 void set_image_pixels(HT_Shared_Image& image, Rgba_Pixels pixels, const Image_Placement& placement);
+// The same for pixels in a spool: the image reads its rows from there.
+void set_image_rows(HT_Shared_Image& image, Spooled_Pixels pixels, const Image_Placement& placement);
 
 }  // namespace trv8::input
