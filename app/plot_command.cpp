@@ -33,7 +33,7 @@ Configuration_Text configuration_text(const Plot_Options& options) {
 input::Drawing load_drawing(const Plot_Options& options) {
     if (!options.drawing) return input::load_sample_drawing();
     return input::load_drawing(read_file(*options.drawing, max_input_file_bytes), options.drawing->string(),
-                               options.drawing->parent_path());
+                               options.drawing->parent_path(), {}, Job_Status::cancel_requested);
 }
 
 void set_destination(HT_Std_Plotter_Definition& definition, const Plot_Options& options) {
@@ -114,6 +114,9 @@ int run_plot(const Plot_Options& options, std::ostream& out, std::ostream& err) 
         input::Drawing drawing = load_drawing(options);
         Driver_Module module(options.module.value_or(default_module_path()));
         return run_job(module, options, configuration, drawing, status, out, err);
+    } catch (const input::Input_Cancelled&) {
+        err << "trv8plot: the job was cancelled while the drawing was read; nothing was written\n";
+        return 130;
     } catch (const std::exception& error) {
         err << "trv8plot: " << error.what() << "\n";
     }

@@ -17,6 +17,10 @@ class Json_Node {
 public:
     // The whole document of `source`; `source` must outlive every node taken from it.
     static Json_Node root(const Json& value, const std::string& source) { return Json_Node(value, source, ""); }
+    // A value at `path` of the document, parsed on its own.
+    static Json_Node at(const Json& value, const std::string& source, std::string path) {
+        return Json_Node(value, source, std::move(path));
+    }
 
     const Json& value() const { return *m_value; }
     const std::string& path() const { return m_path; }
