@@ -8,6 +8,7 @@
 #include "configuration_objects.h"
 #include "custom_values.h"
 #include "host/class_factory.h"
+#include "jobticket/read_job_inputs.h"
 #include "json_values.h"
 #include "model_choice_reader.h"
 
@@ -17,17 +18,12 @@ namespace {
 
 constexpr double max_millimetres = 10000;
 constexpr double max_dpi = 4800;
-constexpr int max_source = 21;
 constexpr std::int64_t max_int32 = std::numeric_limits<std::int32_t>::max();
 
 // "P0" to "P21", exactly as the driver matches them.
 std::string media_source(const Json_Node& node) {
-    const std::string expectation = "a source name from \"P0\" to \"P" + std::to_string(max_source) + "\"";
-    if (!node.value().is_string()) node.fail_expected(expectation);
-    std::string name = node.text();
-    for (int i = 0; i <= max_source; ++i)
-        if (name == "P" + std::to_string(i)) return name;
-    node.fail_expected(expectation);
+    if (node.value().is_string() && jobticket::media_source_index(HT_Utf16(node.text())) >= 0) return node.text();
+    node.fail_expected("a source name from \"P0\" to \"P21\"");
 }
 
 std::array<float, 4> printable_area(const Json_Node& node) {

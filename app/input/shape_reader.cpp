@@ -73,7 +73,9 @@ std::string shape_type_list() {
     std::string list;
     for (const Shape_Reader& reader : shape_readers()) {
         if (!list.empty()) list += ", ";
-        list += "\"" + std::string(reader.type_name) + "\"";
+        list += '"';
+        list += reader.type_name;
+        list += '"';
     }
     return list;
 }
