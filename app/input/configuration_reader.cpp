@@ -2,6 +2,8 @@
 
 #include <array>
 #include <limits>
+#include <new>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -106,17 +108,30 @@ HT_Smart_Pointer<HT_Pen_Configuration> read_pens(const Json_Node& node) {
     return pens;
 }
 
-HT_Smart_Pointer<HT_Std_Custom_Configurations> read_custom_items(const Json_Node& node) {
+// The items the section names, in its order; with `over`, on top of a copy of those items, each
+// one named changing its value in its place.
+HT_Smart_Pointer<HT_Std_Custom_Configurations> read_custom_items(const Json_Node& node,
+                                                                  const HT_Std_Custom_Configurations* over) {
     const HT_Std_Plotter_Class_Factory factory;
-    auto items = created(factory.HD_Create_Custom_Configurations());
+    auto items = over ? created(over->clone()) : created(factory.HD_Create_Custom_Configurations());
     node.expect_object();
     node.for_each_member([&](const std::string& key, const Json_Node& value) {
-        auto item = created(factory.HD_Create_Custom_Config_Item());
-        item->set_name(HT_Utf16(key));
-        item->set_data(custom_item_data(key, value));
-        items->add_back(std::move(item));
+        if (!items->set(HT_Utf16(key), custom_item_data(key, value))) throw std::bad_alloc();
     });
     return items;
+}
+
+// "custom" changes the items it names and keeps the rest; "custom_exact": true makes it the
+// whole set, as a saved configuration says it.
+void apply_custom(const Json_Node& root, HT_Std_Plotter_Configuration& config) {
+    std::optional<Json_Node> exact = root.find("custom_exact");
+    const bool replace = exact && exact->boolean();
+    std::optional<Json_Node> custom = root.find("custom");
+    if (!custom) {
+        if (replace) exact->fail("\"custom_exact\" needs a \"custom\" section");
+        return;
+    }
+    config.set_custom_configuration(read_custom_items(*custom, replace ? nullptr : config.get_custom_configuration()));
 }
 
 HT_Smart_Pointer<HT_Std_Custom_Capabilities> read_custom_capabilities(const Json_Node& node) {
@@ -171,7 +186,7 @@ void apply_capabilities(const Json_Node& node, HT_Std_Plotter_Capabilities& caps
 }  // namespace
 
 void apply_configuration(const Json_Node& root, HT_Std_Plotter_Definition& definition) {
-    root.expect_object({"model", "media", "io", "res_color_mem", "pens", "custom", "capabilities"});
+    root.expect_object({"model", "media", "io", "res_color_mem", "pens", "custom", "custom_exact", "capabilities"});
     if (auto v = root.find("model")) read_model_choice(*v);  // the host loads the model; here it is only checked
     HT_Std_Plotter_Capabilities& caps = *definition.get_plotter_capabilities();
     HT_Std_Plotter_Configuration& config = *definition.get_plotter_configuration();
@@ -182,7 +197,7 @@ void apply_configuration(const Json_Node& root, HT_Std_Plotter_Definition& defin
     if (auto v = root.find("res_color_mem"))
         apply_res_color_mem(*v, *config.get_res_color_mem_configuration(), *caps.get_res_color_mem_capabilities());
     if (auto v = root.find("pens")) config.set_phys_pen_configuration(read_pens(*v));
-    if (auto v = root.find("custom")) config.set_custom_configuration(read_custom_items(*v));
+    apply_custom(root, config);
 }
 
 }  // namespace trv8::input

@@ -119,6 +119,7 @@ constexpr const char* full_configuration = R"({
   "pens": [{"name": "1", "color": [0, 0, 0]}, {"name": 12, "color": [255, 128, 1]}],
   "custom": {"Device_ID": 13, "UserCode": "12345678", "Merge_Control": true, "Gamma_Correction": 2.2,
              "YohakuTop": 150},
+  "custom_exact": true,
   "capabilities": {
     "custom": {"Optional_HPGL2_Cmds_Supported": 1, "CanDoOutTray": 1},
     "media_sizes": {"B1_縦": [728, 1030.5]},
@@ -159,7 +160,8 @@ TEST(Configuration, EverySectionTakesItsValues) {
     EXPECT_EQ(u"12", pens[1].name);
     EXPECT_EQ(HT_RGB32::rgb(255, 128, 1), pens[1].color);
 
-    // The JSON type decides each item's data type; the file's order is kept.
+    // The JSON type decides each item's data type; the file's order is kept; "custom_exact" leaves
+    // only the items named.
     const auto& items = config.get_custom_configuration()->items();
     ASSERT_EQ(5u, items.size());
     EXPECT_EQ(u"Device_ID", items[0]->name());
@@ -187,15 +189,35 @@ TEST(Configuration, EverySectionTakesItsValues) {
     EXPECT_EQ(std::optional<int>(3), entries[1].depth_code);
 }
 
-TEST(Configuration, LeftOutValuesKeepTheDefaultAndGivenListsReplaceIt) {
-    auto d = load_configuration(R"({"media": {"copies": 3}, "custom": {"Device_ID": 7}})", "partial.json");
+TEST(Configuration, LeftOutValuesKeepTheDefaultAndCustomChangesOnlyWhatItNames) {
+    auto d = load_configuration(R"({"media": {"copies": 3}, "custom": {"Mirror": 1, "Line_Mode": 1}})", "partial.json");
     const HT_Std_Plotter_Configuration& config = *d->get_plotter_configuration();
     EXPECT_EQ(3, config.get_media_configuration()->copies);
     EXPECT_EQ(u"A1_縦", config.get_media_configuration()->size_name);
     EXPECT_EQ(600.0f, config.get_res_color_mem_configuration()->current.resolution[0]);
-    ASSERT_EQ(1u, config.get_custom_configuration()->items().size());
-    EXPECT_EQ(7, long_item(*d, u"Device_ID"));
+    // The named items change in their place; the rest (Emulation among them) stay.
+    const auto& items = config.get_custom_configuration()->items();
+    auto default_definition = load_default_configuration();
+    const auto& defaults = default_definition->get_plotter_configuration()->get_custom_configuration()->items();
+    ASSERT_EQ(defaults.size(), items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) EXPECT_EQ(defaults[i]->name(), items[i]->name());
+    EXPECT_EQ(1, long_item(*d, u"Mirror"));
+    EXPECT_EQ(1, long_item(*d, u"Line_Mode"));
+    EXPECT_EQ(1, long_item(*d, u"Emulation"));
     EXPECT_EQ(10u, d->get_plotter_capabilities()->get_media_capabilities()->sizes().size());
+    // A key the defaults lack is added at the end.
+    auto added = load_configuration(R"({"custom": {"CanDoRollCut": 1}})", "added.json");
+    const auto& more = added->get_plotter_configuration()->get_custom_configuration()->items();
+    ASSERT_EQ(defaults.size() + 1, more.size());
+    EXPECT_EQ(u"CanDoRollCut", more.back()->name());
+}
+
+TEST(Configuration, CustomExactGivesExactlyTheItemsNamed) {
+    auto d = load_configuration(R"({"custom": {"Device_ID": 7}, "custom_exact": true})", "exact.json");
+    ASSERT_EQ(1u, d->get_plotter_configuration()->get_custom_configuration()->items().size());
+    EXPECT_EQ(7, long_item(*d, u"Device_ID"));
+    auto merged = load_configuration(R"({"custom": {"Device_ID": 7}, "custom_exact": false})", "merged.json");
+    EXPECT_EQ(1, long_item(*merged, u"Emulation"));
 }
 
 TEST(Configuration, DepthCodeCreatesAMissingEntry) {
@@ -257,7 +279,8 @@ TEST(Configuration, RefusesBadInputNamingThePathAndTheExpectation) {
         {"", "plot.json:1:1: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
         {"[1]", "plot.json: expected an object, got [1]"},
         {R"({"medium": {}})",
-         "plot.json: medium: unknown key (expected one of: model, media, io, res_color_mem, pens, custom, capabilities)"},
+         "plot.json: medium: unknown key (expected one of: model, media, io, res_color_mem, pens, custom, custom_exact, "
+         "capabilities)"},
         {R"({"model": ""})", "plot.json: model: expected a model name of the model data or a Device_ID, got \"\""},
         {R"({"model": [2]})", "plot.json: model: expected a model name of the model data or a Device_ID, got [2]"},
         {R"({"media": {"colour": 1}})",
@@ -293,6 +316,8 @@ TEST(Configuration, RefusesBadInputNamingThePathAndTheExpectation) {
         {R"({"custom": {"device_id": 1}})",
          "plot.json: custom.device_id: unknown setting \"device_id\"; expected a key of the custom settings list"},
         {R"({"custom": {"UserCode": 1234}})", "plot.json: custom.UserCode: expected a string, got 1234"},
+        {R"({"custom_exact": true})", "plot.json: custom_exact: \"custom_exact\" needs a \"custom\" section"},
+        {R"({"custom": {}, "custom_exact": 1})", "plot.json: custom_exact: expected true or false, got 1"},
         {R"({"custom": {"UserCode": "12a4"}})",
          "plot.json: custom.UserCode: expected a user code of up to 8 digits 0 to 9, got \"12a4\""},
         {R"({"custom": {"UserCode": "123456789"}})",
