@@ -36,8 +36,9 @@ HT_Smart_Pointer<HT_Std_Plotter_Definition> load_module_definition(const Driver_
     HT_Smart_Pointer<HT_Caps_Loader> loader = factory->HD_Create_Caps_Loader(handler);
     if (!definition || !loader) throw std::bad_alloc();
     std::u16string model_data = PM_Model_Data_Path(definition->get_meta_capabilities()->driver_path);
-    loader->load_model(model_data.c_str(), input::chosen_model_entry(*loader, model_data, model), *definition);
-    input::apply_configuration_text(config_text, source_name, *definition);
+    const std::u16string entry = input::chosen_model_entry(*loader, model_data, model);
+    loader->load_model(model_data.c_str(), entry, *definition);
+    input::apply_configuration_text(config_text, source_name, *definition, HT_Utf8(entry));
     return definition;
 }
 

@@ -13,6 +13,7 @@
 #include "jobticket/read_job_inputs.h"
 #include "json_values.h"
 #include "model_choice_reader.h"
+#include "model_offers.h"
 
 namespace trv8::input {
 
@@ -185,7 +186,8 @@ void apply_capabilities(const Json_Node& node, HT_Std_Plotter_Capabilities& caps
 
 }  // namespace
 
-void apply_configuration(const Json_Node& root, HT_Std_Plotter_Definition& definition) {
+void apply_configuration(const Json_Node& root, HT_Std_Plotter_Definition& definition,
+                         const std::string& model_name) {
     root.expect_object({"model", "media", "io", "res_color_mem", "pens", "custom", "custom_exact", "capabilities"});
     if (auto v = root.find("model")) read_model_choice(*v);  // the host loads the model; here it is only checked
     HT_Std_Plotter_Capabilities& caps = *definition.get_plotter_capabilities();
@@ -198,6 +200,7 @@ void apply_configuration(const Json_Node& root, HT_Std_Plotter_Definition& defin
         apply_res_color_mem(*v, *config.get_res_color_mem_configuration(), *caps.get_res_color_mem_capabilities());
     if (auto v = root.find("pens")) config.set_phys_pen_configuration(read_pens(*v));
     apply_custom(root, config);
+    check_model_offers(root, definition, model_name);
 }
 
 }  // namespace trv8::input

@@ -122,7 +122,7 @@ constexpr const char* full_configuration = R"({
   "custom_exact": true,
   "capabilities": {
     "custom": {"Optional_HPGL2_Cmds_Supported": 1, "CanDoOutTray": 1},
-    "media_sizes": {"B1_縦": [728, 1030.5]},
+    "media_sizes": {"B1_縦": [728, 1030.5], "A0_横": [1189, 841]},
     "physical_pens": 8,
     "res_color_mem": [{"name": "Mono_300", "kind": 2, "count": 3}, {"name": "Color_150", "depth_code": 3}]
   }
@@ -176,7 +176,7 @@ TEST(Configuration, EverySectionTakesItsValues) {
     const HT_Std_Plotter_Capabilities& caps = *d->get_plotter_capabilities();
     ASSERT_EQ(2u, caps.get_custom_capabilities()->capabilities().size());
     EXPECT_EQ(1, caps.get_custom_capabilities()->find(u"Optional_HPGL2_Cmds_Supported")->get_long());
-    ASSERT_EQ(1u, caps.get_media_capabilities()->sizes().size());
+    ASSERT_EQ(2u, caps.get_media_capabilities()->sizes().size());
     EXPECT_EQ(1030.5f, caps.get_media_capabilities()->find_size(u"B1_縦")->y);
     EXPECT_EQ(8, caps.get_phys_pen_capabilities()->pen_count(16));
     // The configuration's depth code lands in the named entry and keeps its kind and count.
@@ -407,6 +407,41 @@ TEST(ConfiguredModel, ByNameByDeviceIdOrTheFirstOfTheModelData) {
             EXPECT_EQ(HT_Utf8(model_data) + message, error.what());
         }
     }
+}
+
+std::string load_error(const std::string& text) {
+    try {
+        load_configuration(text, "c.json");
+    } catch (const Input_Error& error) {
+        return error.what();
+    }
+    return "accepted";
+}
+
+// A size, source, tray or end emulation the model lacks would plot with the command left out.
+TEST(Configuration, ValuesTheModelDoesNotOfferAreRefusedWithTheOnesItDoes) {
+    EXPECT_EQ("c.json: media.size: \"A1\" is not a paper size of the model (Device_ID 0); expected one of: A0_縦, "
+              "A0_横, A1_縦, A1_横, A2_縦, A2_横, A3_縦, A3_横, A4_縦, A4_横",
+              load_error(R"({"media": {"size": "A1"}})"));
+    // Model 0 has sources P0 to P17; model 7 goes to P21.
+    const std::string source = load_error(R"({"media": {"source": "P18"}})");
+    EXPECT_TRUE(source.starts_with("c.json: media.source: \"P18\" is not a paper source of the model (Device_ID 0); "
+                                   "expected one of: P0 (roll 1), P1 (roll 2), P2 (roll 3), P3 (sheet feeder 7)"))
+        << source;
+    EXPECT_TRUE(source.ends_with("P17 (sheet feeder 14)")) << source;
+    EXPECT_EQ("accepted", load_error(R"({"media": {"source": "P21"}, "custom": {"Device_ID": 7}})"));
+    EXPECT_EQ("c.json: custom.OutTrayMode: 4 is not an output tray of the model (Device_ID 0); expected one of: "
+              "0 (前排紙ﾄﾚｲ), 1 (後排紙ﾄﾚｲ), 2 (折機上排紙ﾄﾚｲ), 3 (折機設定に従う)",
+              load_error(R"({"custom": {"OutTrayMode": 4}})"));
+    EXPECT_TRUE(load_error(R"({"custom": {"OutTrayMode": -1}})").starts_with("c.json: custom.OutTrayMode: -1 is not"));
+    // The model is the one the whole text leaves: Device_ID 3 has six trays, 2 four.
+    EXPECT_EQ("accepted", load_error(R"({"custom": {"OutTrayMode": 5, "Device_ID": 3}})"));
+    EXPECT_TRUE(load_error(R"({"custom": {"OutTrayMode": 5, "Device_ID": 2}})")
+                    .starts_with("c.json: custom.OutTrayMode: 5 is not an output tray of the model (Device_ID 2)"));
+    EXPECT_TRUE(load_error(R"({"custom": {"EndEmuMode": 21}})")
+                    .starts_with("c.json: custom.EndEmuMode: 21 is not an end emulation of the model (Device_ID 0); "
+                                 "expected one of: 0 (なし), 1 (直前のｴﾐｭﾚｰｼｮﾝ)"));
+    EXPECT_EQ("accepted", load_error(R"({"custom": {"EndEmuMode": 20}})"));
 }
 
 }  // namespace
