@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "driver_error_text.h"
+#include "exit_codes.h"
 #include "file_text.h"
 #include "host/errors.h"
 #include "host/standard_draw.h"
@@ -13,6 +14,9 @@
 #include "job_status.h"
 #include "module_definition.h"
 #include "module_loader.h"
+#include "plot_overrides.h"
+#include "preview_command.h"
+#include "standard_input.h"
 
 namespace trv8::app {
 
@@ -20,20 +24,31 @@ namespace {
 
 constexpr const char* default_destination = "plot.prn";
 
-// The configuration's text and name: the file's, or the built-in one.
-struct Configuration_Text {
-    std::string text, source_name;
-};
-
-Configuration_Text configuration_text(const Plot_Options& options) {
-    if (!options.config) return {input::default_configuration_json(), "built-in default configuration"};
-    return {read_file(*options.config, max_input_file_bytes), options.config->string()};
+// The configuration texts, in the order they apply: the file's (or, without one, the built-in
+// default, which is model 0's; a model chosen on the command line starts from its own settings
+// instead), then the command line's.
+std::vector<Configuration_Layer> configuration_layers(const Plot_Options& options) {
+    std::vector<Configuration_Layer> layers;
+    if (options.config)
+        layers.push_back({read_input(*options.config, max_input_file_bytes), input_name(*options.config)});
+    else if (options.model)
+        layers.push_back({"{}", "the model's own configuration"});
+    else
+        layers.push_back({input::default_configuration_json(), "built-in default configuration"});
+    if (has_overrides(options)) layers.push_back({overrides_configuration(options), overrides_source_name});
+    return layers;
 }
 
 input::Drawing load_drawing(const Plot_Options& options) {
     if (!options.drawing) return input::load_sample_drawing();
-    return input::load_drawing(read_file(*options.drawing, max_input_file_bytes), options.drawing->string(),
-                               options.drawing->parent_path(), {}, Job_Status::cancel_requested);
+    // Image files are found beside the drawing; beside the working directory for standard input.
+    const std::filesystem::path folder = is_standard_input(*options.drawing) ? "." : options.drawing->parent_path();
+    return input::load_drawing(read_input(*options.drawing, max_input_file_bytes), input_name(*options.drawing),
+                               folder, {}, Job_Status::cancel_requested);
+}
+
+bool is_file_destination(const std::u16string& destination) {
+    return destination != u"-" && destination.rfind(u"socket://", 0) != 0;
 }
 
 void set_destination(HT_Std_Plotter_Definition& definition, const Plot_Options& options) {
@@ -57,7 +72,7 @@ int report_outcome(const Job_Status& status, std::size_t primitives, std::ostrea
             return 0;
         case HT_Plotter_IO::Outcome::cancelled:
             err << "trv8plot: the job was cancelled; nothing was written to " << status.destination() << "\n";
-            return 130;
+            return exit_cancelled;
         case HT_Plotter_IO::Outcome::failed:
             err << "trv8plot: the job failed: " << status.error() << "\n";
             return 1;
@@ -70,12 +85,19 @@ int report_outcome(const Job_Status& status, std::size_t primitives, std::ostrea
 // Builds the definition and runs one picture on a loaded module. Driver errors are reported
 // here, while the module that raised them (and the texts they point into) is still loaded; the
 // definition, whose code is the module's, is gone before the module is.
-int run_job(const Driver_Module& module, const Plot_Options& options, const Configuration_Text& configuration,
-            const input::Drawing& drawing, Job_Status& status, std::ostream& out, std::ostream& err) {
+int run_job(const Driver_Module& module, const Plot_Options& options,
+            const std::vector<Configuration_Layer>& configuration, const input::Drawing& drawing, Job_Status& status,
+            std::ostream& out, std::ostream& err) {
     std::ostream* summary = &out;
     try {
-        auto definition = load_module_definition(module, configuration.text, configuration.source_name);
+        auto definition = load_module_definition(module, configuration);
         set_destination(*definition, options);
+        const std::u16string& destination = definition->get_plotter_configuration()->get_io_configuration()->destination;
+        if (options.preview && !is_file_destination(destination)) {
+            err << "trv8plot: --preview needs a file destination; " << HT_Utf8(destination)
+                << " leaves no job to read\n";
+            return exit_usage;
+        }
         definition->get_shoebox()->set_job_status(&status);
         HT_Document_Info info{HT_Utf16(options.drawing ? options.drawing->filename().string() : "sample drawing")};
         // With the job on standard output, the summary goes with the messages.
@@ -100,7 +122,10 @@ int run_job(const Driver_Module& module, const Plot_Options& options, const Conf
         err << "\n";
         return 1;
     }
-    return report_outcome(status, drawing.primitives.size(), *summary, err);
+    const int outcome = report_outcome(status, drawing.primitives.size(), *summary, err);
+    if (outcome != exit_ok || !options.preview) return outcome;
+    // The job just written, wherever its destination came from.
+    return run_preview(status.destination(), *options.preview, options.preview_dpi, out, err);
 }
 
 }  // namespace
@@ -108,15 +133,15 @@ int run_job(const Driver_Module& module, const Plot_Options& options, const Conf
 int run_plot(const Plot_Options& options, std::ostream& out, std::ostream& err) {
     Job_Status status;
     try {
-        Configuration_Text configuration = configuration_text(options);
+        const std::vector<Configuration_Layer> configuration = configuration_layers(options);
         // A configuration error is reported before the module is loaded.
-        input::configured_model(configuration.text, configuration.source_name);
+        for (const Configuration_Layer& layer : configuration) input::configured_model(layer.text, layer.source_name);
         input::Drawing drawing = load_drawing(options);
         Driver_Module module(options.module.value_or(default_module_path()));
         return run_job(module, options, configuration, drawing, status, out, err);
     } catch (const input::Input_Cancelled&) {
         err << "trv8plot: the job was cancelled while the drawing was read; nothing was written\n";
-        return 130;
+        return exit_cancelled;
     } catch (const std::exception& error) {
         err << "trv8plot: " << error.what() << "\n";
     }

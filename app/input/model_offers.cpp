@@ -2,6 +2,7 @@
 
 #include "description/custom_settings_schema.h"
 #include "host/ht_string.h"
+#include "input/paper_sources.h"
 #include "jobticket/model_option_tables.h"
 #include "jobticket/read_job_inputs.h"
 

@@ -17,7 +17,4 @@ namespace trv8::input {
 void check_model_offers(const Json_Node& root, const HT_Std_Plotter_Definition& definition,
                         const std::string& model_name);
 
-// The sources of the model's row in words: "P0 (roll 1)", "P3 (sheet feeder 7)", ...
-std::string source_words(std::int32_t device_id, std::int32_t source_index);
-
 }  // namespace trv8::input

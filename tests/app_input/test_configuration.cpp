@@ -394,10 +394,13 @@ TEST(ConfiguredModel, ByNameByDeviceIdOrTheFirstOfTheModelData) {
     for (auto [text, entry] : cases)
         EXPECT_EQ(entry, chosen_model_entry(loader, model_data, configured_model(text, "plot.json"))) << text;
 
+    // An unknown model lists the valid ones.
+    const std::string models = "; expected one of: TRV8_3000, TRV8_3100, TRV8_3200R, TRV8_3300R, TRV8_4000, TRV8_3050, TRV8_4100, TRV8_4200, TRV8_5000F, "
+                               "TRV8_5100F, TRV8_3500C, TRV8_6000F, TRV8_6100F, TRV8_7000F, TRV8_7100F";
     const std::pair<const char*, std::string> unknown[] = {
-        {R"({"model": 15})", ": no model with Device_ID 15 in the model data"},
-        {R"({"model": "TRV8_9999"})", ": no model \"TRV8_9999\" in the model data"},
-        {R"({"model": "trv8_3000"})", ": no model \"trv8_3000\" in the model data"},
+        {R"({"model": 15})", ": no model with Device_ID 15 in the model data" + models + " (or their Device_IDs)"},
+        {R"({"model": "TRV8_9999"})", ": no model \"TRV8_9999\" in the model data" + models},
+        {R"({"model": "trv8_3000"})", ": no model \"trv8_3000\" in the model data" + models},
     };
     for (const auto& [text, message] : unknown) {
         try {
