@@ -55,9 +55,24 @@ std::u16string pen_name(const Json_Node& node) {
     return HT_Utf16(text);
 }
 
-void apply_media(const Json_Node& node, HT_Media_Configuration& media) {
+// A size given without a printable area of its own keeps the margins the area left on the size
+// before (the model's margins), so the window follows the paper.
+void follow_size(HT_Media_Configuration& media, const HT_Media_Capabilities* sizes, const std::u16string& before) {
+    const HT_Media_Size* old_size = sizes ? sizes->find_size(before) : nullptr;
+    const HT_Media_Size* new_size = sizes ? sizes->find_size(media.size_name) : nullptr;
+    if (!old_size || !new_size) return;
+    const std::array<float, 4>& a = media.printable_area;
+    const std::array<float, 4> area = {a[0], new_size->x - (old_size->x - a[1]), a[2], new_size->y - (old_size->y - a[3])};
+    if (area[0] < area[1] && area[2] < area[3]) media.printable_area = area;
+}
+
+void apply_media(const Json_Node& node, HT_Media_Configuration& media, const HT_Media_Capabilities* sizes) {
     node.expect_object({"size", "source", "type", "copies", "printable_area", "orientation"});
-    if (auto v = node.find("size")) media.size_name = HT_Utf16(v->non_empty_text());
+    if (auto v = node.find("size")) {
+        const std::u16string before = media.size_name;
+        media.size_name = HT_Utf16(v->non_empty_text());
+        if (!node.find("printable_area")) follow_size(media, sizes, before);
+    }
     if (auto v = node.find("source")) media.source_name = HT_Utf16(media_source(*v));
     if (auto v = node.find("type")) media.media_type_name = HT_Utf16(v->text());
     if (auto v = node.find("copies")) media.copies = static_cast<int>(v->integer(1, 999));
@@ -194,7 +209,7 @@ void apply_configuration(const Json_Node& root, HT_Std_Plotter_Definition& defin
     HT_Std_Plotter_Configuration& config = *definition.get_plotter_configuration();
     // Capabilities first: res_color_mem.depth_code writes into their entries.
     if (auto v = root.find("capabilities")) apply_capabilities(*v, caps);
-    if (auto v = root.find("media")) apply_media(*v, *config.get_media_configuration());
+    if (auto v = root.find("media")) apply_media(*v, *config.get_media_configuration(), caps.get_media_capabilities());
     if (auto v = root.find("io")) apply_io(*v, *config.get_io_configuration());
     if (auto v = root.find("res_color_mem"))
         apply_res_color_mem(*v, *config.get_res_color_mem_configuration(), *caps.get_res_color_mem_capabilities());

@@ -447,5 +447,18 @@ TEST(Configuration, ValuesTheModelDoesNotOfferAreRefusedWithTheOnesItDoes) {
     EXPECT_EQ("accepted", load_error(R"({"custom": {"EndEmuMode": 20}})"));
 }
 
+TEST(Configuration, ASizeWithoutAPrintableAreaKeepsTheMarginsOfTheSizeBefore) {
+    // The default's A1_縦 (594 x 841) leaves 10 mm right and top.
+    auto area = [](const std::string& text) {
+        return load_configuration(text, "c.json")->get_plotter_configuration()->get_media_configuration()->printable_area;
+    };
+    EXPECT_EQ((std::array<float, 4>{0, 831, 0, 1179}), area(R"({"media": {"size": "A0_縦"}})"));
+    EXPECT_EQ((std::array<float, 4>{0, 410, 0, 584}), area(R"({"media": {"size": "A2_縦"}})"));
+    EXPECT_EQ((std::array<float, 4>{1, 2, 3, 4}), area(R"({"media": {"size": "A0_縦", "printable_area": [1, 2, 3, 4]}})"));
+    // A size too small for the margins keeps the area as it was.
+    EXPECT_EQ((std::array<float, 4>{0, 584, 0, 831}),
+              area(R"({"capabilities": {"media_sizes": {"A1_縦": [594, 841], "T": [5, 5]}}, "media": {"size": "T"}})"));
+}
+
 }  // namespace
 }  // namespace trv8::input
