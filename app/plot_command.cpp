@@ -17,6 +17,7 @@
 #include "plot_overrides.h"
 #include "preview_command.h"
 #include "standard_input.h"
+#include "window_check.h"
 
 namespace trv8::app {
 
@@ -98,6 +99,7 @@ int run_job(const Driver_Module& module, const Plot_Options& options,
                 << " leaves no job to read\n";
             return exit_usage;
         }
+        warn_beyond_window(drawing, *definition, err);
         definition->get_shoebox()->set_job_status(&status);
         HT_Document_Info info{HT_Utf16(options.drawing ? options.drawing->filename().string() : "sample drawing")};
         // With the job on standard output, the summary goes with the messages.

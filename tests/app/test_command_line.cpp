@@ -132,4 +132,19 @@ TEST_F(Trv8plot, ExitStatusesAreTheDocumentedOnes) {
     EXPECT_EQ(2, run("plot --drawing missing.json").exit_code);
 }
 
+TEST_F(Trv8plot, ADrawingBeyondTheWindowIsReportedWithItsExtent) {
+    write(dir / "big.json", R"({"primitives": [{"type": "polyline", "points": [[-5, 0], [20000, 30000]]}]})");
+    Outcome r = run("plot --drawing big.json -o big.prn");
+    ASSERT_EQ(0, r.exit_code) << r.err;
+    EXPECT_EQ("trv8plot: warning: big.json reaches from (-5, 0) to (20000, 30000) dots, beyond the window of 13795 x "
+              "19630 dots (A1_縦 at 600 x 600 dpi); what lies outside is cut off\n",
+              r.err);
+    // The window follows the size.
+    write(dir / "fits.json", R"({"primitives": [{"type": "polyline", "points": [[0, 0], [19000, 27000]]}]})");
+    EXPECT_NE("", run("plot --drawing fits.json -o a1.prn").err);
+    Outcome a0 = run("plot --drawing fits.json --size A0_縦 -o a0.prn");
+    EXPECT_EQ(0, a0.exit_code);
+    EXPECT_EQ("", a0.err);
+}
+
 }  // namespace

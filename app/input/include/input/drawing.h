@@ -105,6 +105,13 @@ Drawing load_drawing(std::string_view json_text, const std::string& source_name,
                      const std::filesystem::path& base_dir, const Drawing_Limits& limits = {},
                      const std::function<bool()>& cancelled = {});
 
+// The box, in device coordinates, that the primitives reach; `any` is false for no primitives.
+struct Drawing_Extent {
+    bool any = false;
+    double x_min = 0, y_min = 0, x_max = 0, y_max = 0;
+};
+Drawing_Extent drawing_extent(const Drawing& drawing);
+
 // Draws every primitive through the renderer's actions, in order. A primitive that ends in one
 // of the host's standard routines this host cannot draw raises Input_Error naming the drawing,
 // the primitive and the routine.
