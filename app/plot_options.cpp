@@ -28,7 +28,7 @@ void add_plot_options(CLI::App& cmd, Plot_Options& o) {
 
     // Over the configuration, without editing it.
     cmd.add_option("--model", o.model, "Model: a name (TRV8_3500C) or Device_ID (10); see trv8plot models");
-    cmd.add_option("--size", o.size, "Paper size of the model (A0_横); see trv8plot models MODEL");
+    cmd.add_option("--size", o.size, "Paper size of the model (A0_縦); see trv8plot models MODEL");
     cmd.add_option("--source", o.source, "Paper source of the model, P0 to P21");
     cmd.add_option("--copies", o.copies, "Copies")->check(CLI::Range(1, 999));
     cmd.add_option("--resolution", o.resolution, "Resolution in dots per inch, across and along")

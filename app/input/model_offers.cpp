@@ -66,6 +66,21 @@ void check_index(const Json_Node& node, long index, const jobticket::Option_Row&
     refuse(node, what, label, offered);
 }
 
+// The custom Device_ID chooses the model's tables: it must be a model of the family and, where
+// the model declares its Device_ID, the model's own, or the job would be another model's.
+void check_device_id(const Json_Node& node, const HT_Std_Plotter_Definition& definition, const std::string& model_name) {
+    const std::int32_t device_id = device_id_of(definition);
+    if (device_id < 0 || device_id >= jobticket::model_count)
+        node.fail(std::to_string(device_id) + " is not a model of the family; expected a Device_ID from 0 to " +
+                  std::to_string(jobticket::model_count - 1));
+    const auto* custom = definition.get_plotter_capabilities()->get_custom_capabilities();
+    const auto* declared = custom ? custom->find(setting_key::Device_ID) : nullptr;
+    if (declared && declared->get_long() != device_id)
+        node.fail(std::to_string(device_id) + " is not the Device_ID of " +
+                  model_label(model_name, static_cast<std::int32_t>(declared->get_long())) +
+                  "; choose that model with \"model\" (or --model) instead");
+}
+
 }  // namespace
 
 std::string source_words(std::int32_t device_id, std::int32_t source_index) {
@@ -95,6 +110,7 @@ void check_model_offers(const Json_Node& root, const HT_Std_Plotter_Definition& 
     }
     auto custom = root.find("custom");
     if (!custom) return;
+    if (auto id = custom->find("Device_ID")) check_device_id(*id, definition, model_name);
     const auto index_of = [&](std::u16string_view key) {
         const auto* item = item_of(definition, key);
         return HT_Custom_Long(item ? item->get_data() : nullptr, -1);

@@ -445,6 +445,13 @@ TEST(Configuration, ValuesTheModelDoesNotOfferAreRefusedWithTheOnesItDoes) {
                     .starts_with("c.json: custom.EndEmuMode: 21 is not an end emulation of the model (Device_ID 0); "
                                  "expected one of: 0 (なし), 1 (直前のｴﾐｭﾚｰｼｮﾝ)"));
     EXPECT_EQ("accepted", load_error(R"({"custom": {"EndEmuMode": 20}})"));
+    EXPECT_EQ("c.json: custom.Device_ID: 15 is not a model of the family; expected a Device_ID from 0 to 14",
+              load_error(R"({"custom": {"Device_ID": 15}})"));
+    // A model that declares its Device_ID keeps it.
+    EXPECT_EQ("c.json: custom.Device_ID: 7 is not the Device_ID of the model (Device_ID 3); choose that model with "
+              "\"model\" (or --model) instead",
+              load_error(R"({"capabilities": {"custom": {"Device_ID": 3}}, "custom": {"Device_ID": 7}})"));
+    EXPECT_EQ("accepted", load_error(R"({"capabilities": {"custom": {"Device_ID": 3}}, "custom": {"Device_ID": 3}})"));
 }
 
 TEST(Configuration, ASizeWithoutAPrintableAreaKeepsTheMarginsOfTheSizeBefore) {
