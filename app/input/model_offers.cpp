@@ -78,7 +78,7 @@ void check_device_id(const Json_Node& node, const HT_Std_Plotter_Definition& def
     if (declared && declared->get_long() != device_id)
         node.fail(std::to_string(device_id) + " is not the Device_ID of " +
                   model_label(model_name, static_cast<std::int32_t>(declared->get_long())) +
-                  "; choose that model with \"model\" (or --model) instead");
+                  "; the settings are another model's: plot that model (\"model\" or --model) or leave Device_ID out");
 }
 
 }  // namespace

@@ -448,8 +448,8 @@ TEST(Configuration, ValuesTheModelDoesNotOfferAreRefusedWithTheOnesItDoes) {
     EXPECT_EQ("c.json: custom.Device_ID: 15 is not a model of the family; expected a Device_ID from 0 to 14",
               load_error(R"({"custom": {"Device_ID": 15}})"));
     // A model that declares its Device_ID keeps it.
-    EXPECT_EQ("c.json: custom.Device_ID: 7 is not the Device_ID of the model (Device_ID 3); choose that model with "
-              "\"model\" (or --model) instead",
+    EXPECT_EQ("c.json: custom.Device_ID: 7 is not the Device_ID of the model (Device_ID 3); the settings are another "
+              "model's: plot that model (\"model\" or --model) or leave Device_ID out",
               load_error(R"({"capabilities": {"custom": {"Device_ID": 3}}, "custom": {"Device_ID": 7}})"));
     EXPECT_EQ("accepted", load_error(R"({"capabilities": {"custom": {"Device_ID": 3}}, "custom": {"Device_ID": 3}})"));
 }
