@@ -3,7 +3,6 @@
 #include <limits>
 #include <map>
 
-#include "json_path.h"
 #include "json_values.h"
 #include "rendition_reader.h"
 
@@ -50,7 +49,7 @@ Primitive read_primitive(const Json_Node& node, Shape_Context& context) {
 }  // namespace
 
 Primitive_Reader::Primitive_Reader(const std::string& source, const Image_Files& images, const Drawing_Limits& limits)
-    : m_source(source),
+    : m_list(Json_Node::at(m_no_value, source, "primitives")),
       m_points(limits.max_points, "points"),
       m_pixels(limits.max_image_pixels, "image pixels"),
       m_context{images, limits, m_points, m_pixels} {}
@@ -58,8 +57,7 @@ Primitive_Reader::Primitive_Reader(const std::string& source, const Image_Files&
 void Primitive_Reader::take(const Json& element, std::size_t index) {
     if (m_error) return;
     try {
-        m_primitives.push_back(
-            read_primitive(Json_Node::at(element, m_source, element_path("primitives", index)), m_context));
+        m_primitives.push_back(read_primitive(m_list.element_at(element, index), m_context));
     } catch (const Input_Error& error) {
         m_error = error;
         m_primitives = {};

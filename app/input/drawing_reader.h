@@ -27,7 +27,8 @@ public:
     std::vector<Primitive> finish(const Json_Node& root);
 
 private:
-    const std::string& m_source;
+    const Json m_no_value;
+    const Json_Node m_list;  // "primitives", where each element is
     Drawing_Budget m_points, m_pixels;
     Shape_Context m_context;
     std::vector<Primitive> m_primitives;
