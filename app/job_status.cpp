@@ -28,6 +28,7 @@ bool Job_Status::cancel_requested() { return g_cancel; }
 int Job_Status::status(int code) {
     if (code == query_cancelled) return g_cancel ? 1 : 0;
     if (code == notice_output_failed) ++m_failure_notices;
+    if (code == notice_user_code_left_out) m_user_code_left_out = true;
     return 0;
 }
 

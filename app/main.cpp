@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "configure_command.h"
+#include "document_options.h"
 #include "exit_codes.h"
 #include "inspect_command.h"
 #include "models_command.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     trv8::app::Plot_Options plot;
     CLI::App* plot_cmd = app.add_subcommand("plot", "Plot a drawing to a file, a printer socket or standard output");
     trv8::app::add_plot_options(*plot_cmd, plot);
+    trv8::app::add_document_options(*plot_cmd, plot.document);
 
     trv8::app::Models_Options models;
     CLI::App* models_cmd = app.add_subcommand("models", "List the plotter models, or what one model offers");
