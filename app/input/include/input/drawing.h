@@ -3,6 +3,7 @@
 // the player that hands them to a renderer's drawing actions. The vocabulary is documented in
 // docs/drawing.md.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -57,8 +58,12 @@ struct Image_Rows {
     int row_bytes = 0;
     std::vector<std::uint8_t> rows;
 };
-struct Index_Image : Image_Rows {  // one 8-bit index per pixel
+struct Index_Image : Image_Rows {  // one 8-bit value per pixel
     static constexpr std::string_view type_name = "index_image";
+    // The colour each value stands for in the file (gray levels, or the file's palette with
+    // black past its end). The values are the file's, not the renderer's palette indices: the
+    // player converts them for the renderer it plays on.
+    std::array<HT_RGB32, 256> colors{};
 };
 struct RGB_Image : Image_Rows {  // one HT_RGB32 per pixel
     static constexpr std::string_view type_name = "rgb_image";
