@@ -19,7 +19,7 @@ targets=("$@")
 
 if [ "${FUZZ_BUILD:-1}" != 0 ]; then
   bash "$root/scripts/setup.sh"
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRV8_WERROR=ON \
         -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DTRV8_FUZZ=ON
   cmake --build "$build" -j "${JOBS:-4}" --target "${targets[@]/#/fuzz_}"
 fi

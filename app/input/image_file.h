@@ -29,6 +29,7 @@ struct Rgba_Pixels {
 struct Index_Pixels {
     int width = 0, height = 0;
     std::vector<std::uint8_t> values;  // palette indices, or gray levels 0 (black) to 255 (white)
+    std::vector<HT_RGB32> palette;     // a palette image's colours by index; empty for gray images
 };
 
 // Both read a file open at its start and tell PNG from JPEG by its content.

@@ -45,6 +45,17 @@ Image_Rows index_rows(const Index_Pixels& pixels, const Image_Placement& placeme
     return rows;
 }
 
+std::array<HT_RGB32, 256> index_colors(const Index_Pixels& pixels) {
+    std::array<HT_RGB32, 256> colors;
+    for (std::size_t v = 0; v < colors.size(); ++v) {
+        const auto level = static_cast<std::uint8_t>(v);
+        colors[v] = pixels.palette.empty()       ? HT_RGB32::rgb(level, level, level)
+                    : v < pixels.palette.size() ? pixels.palette[v]
+                                                : HT_RGB32::rgb(0, 0, 0);
+    }
+    return colors;
+}
+
 Image_Rows rgb_rows(const Rgba_Pixels& pixels, const Image_Placement& placement) {
     Image_Rows rows = empty_rows(placement, placement.width * int(sizeof(HT_RGB32)));
     for_each_resampled(pixels.pixels, pixels.width, pixels.height, placement, [&](int x, int y, HT_RGB32 p) {

@@ -16,6 +16,8 @@ struct Image_Placement {
 // Rows of the placement's size, resampled to it by nearest pixel; the first corner is the
 // top-left pixel, the second the bottom-right one.
 Image_Rows index_rows(const Index_Pixels& pixels, const Image_Placement& placement);
+// The colour of each value of the pixels: their palette's, black past its end, or gray levels.
+std::array<HT_RGB32, 256> index_colors(const Index_Pixels& pixels);
 Image_Rows rgb_rows(const Rgba_Pixels& pixels, const Image_Placement& placement);
 // One bit per pixel, most significant first, rows padded to whole bytes; 1 (black) where the
 // pixel, laid over white, is darker than middle gray.

@@ -37,6 +37,14 @@ void on_png_warning(png_structp, png_const_charp) {}
     return !failure.refusal.empty();
 }
 
+// The palette's colours, opaque: index images carry no transparency.
+void read_palette(png_structp png, png_infop info, std::vector<HT_RGB32>& palette) {
+    png_colorp colors = nullptr;
+    int count = 0;
+    if (!png_get_PLTE(png, info, &colors, &count)) return;
+    for (int i = 0; i < count; ++i) palette.push_back(HT_RGB32::rgb(colors[i].red, colors[i].green, colors[i].blue));
+}
+
 // The decode proper. A libpng error longjmps back into this frame, so it holds no objects
 // with destructors; everything it fills belongs to the caller. False: see `failure`.
 bool read_indices(std::FILE* file, int max_dimension, Index_Pixels& out, Png_Failure& failure) {
@@ -71,6 +79,7 @@ bool read_indices(std::FILE* file, int max_dimension, Index_Pixels& out, Png_Fai
     if (png_get_rowbytes(png, info) != width) png_error(png, "unexpected PNG row layout");
     try {
         out.values.assign(static_cast<std::size_t>(width) * height, 0);
+        if (color_type == PNG_COLOR_TYPE_PALETTE) read_palette(png, info, out.palette);
     } catch (...) {
         png_destroy_read_struct(&png, &info, nullptr);
         throw;

@@ -18,10 +18,17 @@ using testing::Temp_Folder;
 
 class Drawing_Images : public ::testing::Test {
 protected:
-    // Plays one image primitive whose file is in the test's folder.
-    Action_Call played(const std::string& primitive, const Drawing_Limits& limits = {}) {
+    // Plays one image primitive whose file is in the test's folder, on a renderer with the
+    // palette given, or none.
+    Action_Call played(const std::string& primitive, const Drawing_Limits& limits = {},
+                       const HT_Palette* palette = nullptr) {
         Drawing drawing = load_drawing(R"({"primitives": [)" + primitive + "]}", "d.json", folder.path(), limits);
         testing::Recording_Renderer renderer;
+        if (palette) {
+            auto own = HT_Make<HT_Palette>();
+            own->install(*palette);
+            renderer.current_renderer_options().set_palette(own);
+        }
         play_drawing(drawing, renderer);
         EXPECT_EQ(1u, renderer.calls.size());
         if (renderer.calls.empty()) return {};
@@ -56,16 +63,51 @@ std::vector<HT_RGB32> pixels_of(const Action_Call& call) {
     return pixels;
 }
 
-TEST_F(Drawing_Images, PalettePngGivesItsIndicesAndCornersFromPositionAndSize) {
-    testing::write_palette_png(folder / "p.png", 3, 2, {0, 1, 2, 2, 1, 0}, {{0, 0, 0}, {255, 0, 0}, {0, 0, 255}});
-    Action_Call call = played(R"({"type": "index_image", "file": "p.png", "position": [100, 50]})");
+TEST_F(Drawing_Images, PalettePngGivesTheRenderersNearestIndicesAndCornersFromPositionAndSize) {
+    testing::write_palette_png(folder / "p.png", 3, 2, {0, 1, 2, 2, 1, 0}, {{0, 0, 0}, {250, 0, 0}, {0, 0, 255}});
+    HT_Palette palette;  // no entry 0: index 0 stands for the white paper
+    palette.set_entry(1, HT_RGB32::rgb(0, 0, 255));
+    palette.set_entry(2, HT_RGB32::rgb(255, 0, 0));
+    palette.set_entry(3, HT_RGB32::rgb(0, 0, 0));
+    Action_Call call = played(R"({"type": "index_image", "file": "p.png", "position": [100, 50]})", {}, &palette);
     EXPECT_EQ(HT_ACTION_DCI_INDEXED_IMAGE, call.action);
     EXPECT_EQ(100, call.first.x);
     EXPECT_EQ(50, call.first.y);
     EXPECT_EQ(102, call.second.x);
     EXPECT_EQ(49, call.second.y);
     EXPECT_EQ(3, call.row_bytes);
-    EXPECT_EQ((std::vector<std::uint8_t>{0, 1, 2, 2, 1, 0}), call.rows);
+    EXPECT_EQ((std::vector<std::uint8_t>{3, 2, 1, 1, 2, 3}), call.rows);
+}
+
+// A renderer without a palette reads an index as a gray level: colours go as RGB rows instead.
+TEST_F(Drawing_Images, PaletteColoursGoAsRgbRowsToARendererWithoutAPalette) {
+    testing::write_palette_png(folder / "p.png", 3, 1, {0, 1, 2}, {{0, 0, 0}, {255, 0, 0}, {0, 0, 255}});
+    Action_Call call = played(R"({"type": "index_image", "file": "p.png", "position": [100, 50]})");
+    EXPECT_EQ(HT_ACTION_DCI_RGB_IMAGE, call.action);
+    EXPECT_EQ(102, call.second.x);
+    EXPECT_EQ(12, call.row_bytes);
+    EXPECT_EQ((std::vector<HT_RGB32>{HT_RGB32::rgb(0, 0, 0), HT_RGB32::rgb(255, 0, 0), HT_RGB32::rgb(0, 0, 255)}),
+              pixels_of(call));
+    // Gray colours keep the indexed action, as their levels.
+    testing::write_palette_png(folder / "g.png", 3, 1, {0, 1, 2}, {{0, 0, 0}, {200, 200, 200}, {255, 255, 255}});
+    call = played(R"({"type": "index_image", "file": "g.png", "position": [100, 50]})");
+    EXPECT_EQ(HT_ACTION_DCI_INDEXED_IMAGE, call.action);
+    EXPECT_EQ((std::vector<std::uint8_t>{0, 200, 255}), call.rows);
+}
+
+// Gray level 0 is black, while index 0 of a palette without entry 0 is the white paper: a
+// black-on-white scan must not come out inverted.
+TEST_F(Drawing_Images, GrayLevelsBecomeTheRenderersNearestIndices) {
+    testing::write_gray_png(folder / "g.png", 4, 1, {0, 255, 100, 30});
+    HT_Palette palette;
+    palette.set_entry(1, HT_RGB32::rgb(0, 0, 0));
+    palette.set_entry(2, HT_RGB32::rgb(102, 102, 102));
+    palette.set_entry(3, HT_RGB32::rgb(255, 0, 0));
+    EXPECT_EQ((std::vector<std::uint8_t>{1, 0, 2, 1}),
+              played(R"({"type": "index_image", "file": "g.png", "position": [0, 0]})", {}, &palette).rows);
+    palette.set_entry(0, HT_RGB32::rgb(40, 40, 40));  // an entry 0 in use is a colour like any other
+    EXPECT_EQ((std::vector<std::uint8_t>{1, 2, 2, 0}),
+              played(R"({"type": "index_image", "file": "g.png", "position": [0, 0]})", {}, &palette).rows);
 }
 
 TEST_F(Drawing_Images, GrayImagesGiveTheirLevelsAsIndices) {

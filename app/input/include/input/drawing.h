@@ -3,9 +3,11 @@
 // the player that hands them to a renderer's drawing actions. The vocabulary is documented in
 // docs/drawing.md.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,8 +59,12 @@ struct Image_Rows {
     int row_bytes = 0;
     std::vector<std::uint8_t> rows;
 };
-struct Index_Image : Image_Rows {  // one 8-bit index per pixel
+struct Index_Image : Image_Rows {  // one 8-bit value per pixel
     static constexpr std::string_view type_name = "index_image";
+    // The colour each value stands for in the file (gray levels, or the file's palette with
+    // black past its end). The values are the file's, not the renderer's palette indices: the
+    // player converts them for the renderer it plays on.
+    std::array<HT_RGB32, 256> colors{};
 };
 struct RGB_Image : Image_Rows {  // one HT_RGB32 per pixel
     static constexpr std::string_view type_name = "rgb_image";
@@ -101,9 +107,19 @@ struct Drawing_Limits {
     std::size_t max_values = 40'000'000;
 };
 
-// Reads a drawing; image files are found relative to `base_dir`. Throws Input_Error.
+// Reads a drawing, in time and memory linear in its size; image files are found relative to
+// `base_dir`. Throws Input_Error; throws Input_Cancelled once `cancelled` answers true (it is
+// asked every so many values).
 Drawing load_drawing(std::string_view json_text, const std::string& source_name,
-                     const std::filesystem::path& base_dir, const Drawing_Limits& limits = {});
+                     const std::filesystem::path& base_dir, const Drawing_Limits& limits = {},
+                     const std::function<bool()>& cancelled = {});
+
+// The box, in device coordinates, that the primitives reach; `any` is false for no primitives.
+struct Drawing_Extent {
+    bool any = false;
+    double x_min = 0, y_min = 0, x_max = 0, y_max = 0;
+};
+Drawing_Extent drawing_extent(const Drawing& drawing);
 
 // Draws every primitive through the renderer's actions, in order. A primitive that ends in one
 // of the host's standard routines this host cannot draw raises Input_Error naming the drawing,
