@@ -11,6 +11,7 @@
 #include "host/standard_draw.h"
 #include "import/document.h"
 #include "import/page_ranges.h"
+#include "input/paper_size.h"
 #include "paper_choice.h"
 
 namespace trv8::app {
@@ -97,7 +98,7 @@ void Page_Job::choose_paper(HT_Std_Plotter_Definition& definition, const import:
     if (!media || !sizes) return;
     const import::Page_Box& box = page.geometry().box;
     if (auto size = smallest_holding_size(*sizes, box.width(), box.height(), m_options.document.rotate))
-        use_paper_size(*media, *sizes, *size);
+        input::use_paper_size(*media, *sizes, *size);
 }
 
 std::size_t Page_Job::draw(const import::Page& page, const std::string& source_name, const import::Window& window,
