@@ -26,6 +26,7 @@ struct Configuration_Text {
 };
 
 Configuration_Text configuration_text(const Plot_Options& options) {
+    if (options.config_text) return {*options.config_text, options.config ? options.config->string() : "job options"};
     if (!options.config) return {input::default_configuration_json(), "built-in default configuration"};
     return {read_file(*options.config, max_input_file_bytes), options.config->string()};
 }
@@ -75,6 +76,7 @@ int run_job(const Driver_Module& module, const Plot_Options& options, const Conf
     std::ostream* summary = &out;
     try {
         auto definition = load_module_definition(module, configuration.text, configuration.source_name);
+        if (options.adjust_definition) options.adjust_definition(*definition);
         set_destination(*definition, options);
         definition->get_shoebox()->set_job_status(&status);
         HT_Document_Info info{HT_Utf16(options.drawing ? options.drawing->filename().string() : "sample drawing")};

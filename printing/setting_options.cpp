@@ -71,7 +71,7 @@ constexpr Value_Choice user_codes[] = {
 
 using enum Option_Group;
 constexpr Setting_Row setting_rows[] = {
-    {setting_key::Mirror, "Mirror", "Mirror image", "ﾐﾗｰ", general, true, off_on, Custom_Value::none},
+    {setting_key::Mirror, "MirrorPrint", "Mirror image", "ﾐﾗｰ", general, true, off_on, Custom_Value::none},
     {setting_key::Stamp, "Stamp", "Device stamp", "本体ｽﾀﾝﾌﾟ", finishing, true, off_on, Custom_Value::none},
     {setting_key::Fill_Mode, "FillMode", "Lines and fills", "線と塗り潰しの設定", colour, false, fill_modes,
      Custom_Value::none},

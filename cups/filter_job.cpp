@@ -1,0 +1,86 @@
+#include "filter_job.h"
+
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+#include <stdexcept>
+
+#include "plot_command.h"
+#include "ppd_choices.h"
+#include "printing/print_options.h"
+#include "spooled_input.h"
+
+namespace trv8::cups {
+
+namespace {
+
+constexpr int cancelled_status = 130;
+
+// The configuration that names the model; everything else comes from its model data and the
+// job's choices. The entry goes into JSON text, so it must be a plain name.
+std::string model_configuration(const std::string& entry) {
+    bool plain = !entry.empty() && std::all_of(entry.begin(), entry.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '_' || c == '-';
+    });
+    if (!plain) throw std::runtime_error("the PPD names the model \"" + entry + "\", which is no model entry");
+    return "{\"model\": \"" + entry + "\"}";
+}
+
+// Each line of the program's messages as a CUPS message of `level`, without the program prefix.
+void relay(const std::string& text, const char* level, std::ostream& messages) {
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("trv8plot: ")) line.erase(0, 10);
+        if (!line.empty()) messages << level << ": " << line << "\n";
+    }
+}
+
+app::Plot_Options plot_options(const Filter_Arguments& arguments, const Filter_Setup& setup,
+                               const std::filesystem::path& document) {
+    app::Plot_Options options;
+    options.config_text = model_configuration(ppd_model_entry(setup.ppd));
+    options.drawing = document;
+    options.destination = "-";
+    options.module = setup.module;
+    options.adjust_definition = [&arguments, &setup](HT_Std_Plotter_Definition& definition) {
+        std::vector<printing::Print_Option> model_options = printing::model_print_options(definition);
+        Job_Choices job = job_choices(setup.ppd, arguments.options, model_options);
+        printing::apply_print_options(definition, job.choices);
+        printing::apply_copies(definition, arguments.copies);
+    };
+    return options;
+}
+
+}  // namespace
+
+int run_filter_job(const Filter_Arguments& arguments, const Filter_Setup& setup, std::ostream& messages) {
+    try {
+        Spooled_Input input(arguments.file);
+        switch (document_kind(input.path())) {
+            case Document_Kind::drawing: break;
+            case Document_Kind::pdf:
+                messages << "ERROR: PDF documents cannot be read yet: this build has no document importer\n";
+                return 1;
+            case Document_Kind::unknown:
+                messages << "ERROR: the document is neither a PDF nor a drawing (JSON)\n";
+                return 1;
+        }
+        messages << "INFO: Plotting job " << arguments.job_id << "\n";
+        std::ostringstream summary, errors;
+        int status = app::run_plot(plot_options(arguments, setup, input.path()), summary, errors);
+        if (status == cancelled_status) {
+            messages << "INFO: The job was cancelled; it ends with its trailer\n";
+            return 0;
+        }
+        relay(errors.str(), status == 0 ? "INFO" : "ERROR", messages);
+        if (status != 0) return status;
+        relay(summary.str(), "INFO", messages);
+        messages << "PAGE: 1 1\n";
+        return 0;
+    } catch (const std::exception& error) {
+        messages << "ERROR: " << error.what() << "\n";
+    }
+    return 1;
+}
+
+}  // namespace trv8::cups
