@@ -19,6 +19,8 @@ public:
 
     int status(int code) override;
     void output_finished(const HT_Plotter_IO& io) override;
+    bool deliver_when_cancelled() const override { return m_deliver_when_cancelled; }
+    void set_deliver_when_cancelled(bool deliver) { m_deliver_when_cancelled = deliver; }
 
     int failure_notices() const { return m_failure_notices; }
     bool output_reported() const { return m_reported; }
@@ -33,6 +35,7 @@ public:
 private:
     int m_failure_notices = 0;
     bool m_reported = false;
+    bool m_deliver_when_cancelled = false;
     HT_Plotter_IO::Outcome m_outcome = HT_Plotter_IO::Outcome::none;
     std::string m_error, m_destination;
     std::uint64_t m_bytes = 0;

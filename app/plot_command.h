@@ -21,6 +21,9 @@ struct Plot_Options {
     // Has the last word on the definition, after the configuration and before the job (a
     // print system's job options); what it throws fails the job with its message.
     std::function<void(HT_Std_Plotter_Definition&)> adjust_definition;
+    // A cancelled job still delivers what was written, ending with its trailer (a print
+    // system's filter, whose output the printer has begun to take).
+    bool deliver_cancelled_job = false;
 };
 
 // Runs the job; answers the exit status. The summary goes to `out`, failures to `err`.

@@ -42,6 +42,7 @@ app::Plot_Options plot_options(const Filter_Arguments& arguments, const Filter_S
     options.drawing = document;
     options.destination = "-";
     options.module = setup.module;
+    options.deliver_cancelled_job = true;
     options.adjust_definition = [&arguments, &setup](HT_Std_Plotter_Definition& definition) {
         std::vector<printing::Print_Option> model_options = printing::model_print_options(definition);
         Job_Choices job = job_choices(setup.ppd, arguments.options, model_options);

@@ -104,6 +104,7 @@ private:
               << "*cupsModelNumber: " << model_number(m_model) << "\n"
               << "*cupsManualCopies: False\n"
               << "*cupsFilter2: \"application/pdf application/vnd.cups-raw 0 " << filter_name << "\"\n"
+              << "*cupsFilter2: \"" << drawing_type << " application/vnd.cups-raw 0 " << filter_name << "\"\n"
               << "*" << model_entry_keyword << ": \"" << m_model.entry << "\"\n";
     }
 

@@ -10,6 +10,8 @@ namespace trv8::cups {
 
 // The filter that makes the driver's jobs out of PDF documents, as the PPD names it.
 inline constexpr const char* filter_name = "trv8-cups";
+// The MIME type of trv8plot's JSON drawings (trv8.types), which the filter plots as they are.
+inline constexpr const char* drawing_type = "application/vnd.trv8-drawing+json";
 // The PPD keyword that names the model's entry in the model data.
 inline constexpr const char* model_entry_keyword = "trv8ModelEntry";
 

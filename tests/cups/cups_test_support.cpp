@@ -1,0 +1,73 @@
+#include "cups_test_support.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace trv8::test {
+
+fs::path ppd_path(const std::string& model_entry) {
+    std::string name = model_entry;
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    return fs::path(TRV8_PPD_DIR) / (name + ".ppd");
+}
+
+std::vector<fs::path> all_ppds() {
+    std::vector<fs::path> ppds;
+    for (const auto& entry : fs::directory_iterator(TRV8_PPD_DIR))
+        if (entry.path().extension() == ".ppd") ppds.push_back(entry.path());
+    std::sort(ppds.begin(), ppds.end());
+    return ppds;
+}
+
+fs::path filter_dir() { return fs::path(TRV8_CUPS_FILTER).parent_path(); }
+
+std::vector<std::string> filter_files() {
+    return {"trv8-cups", "libtrv8host.so", "TRV8_x64_10.hdi", "TRV8_x64_10Res.dll", "TRV8_x64_10.DRC"};
+}
+
+std::string small_drawing() {
+    return R"({"primitives": [
+  {"type": "polyline", "points": [[100, 100], [5000, 100], [5000, 7000], [100, 7000], [100, 100]]},
+  {"type": "polyline", "points": [[200, 200], [4000, 6000]]},
+  {"type": "polyline", "points": [[300, 900], [3000, 900], [3000, 2900]]}
+]})";
+}
+
+// About two million vertices: seconds of plotting, so a cancel lands in the middle.
+std::string long_drawing() {
+    std::ostringstream text;
+    text << "{\"primitives\": [\n";
+    unsigned seed = 1;
+    auto next = [&seed](unsigned range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % range;
+    };
+    for (int p = 0; p < 40000; ++p) {
+        text << (p ? ",\n" : "") << "{\"type\": \"polyline\", \"points\": [";
+        for (int v = 0; v < 50; ++v) text << (v ? "," : "") << "[" << next(13000) << "," << next(19000) << "]";
+        text << "]}";
+    }
+    text << "\n]}\n";
+    return text.str();
+}
+
+void write_file(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+std::vector<std::uint8_t> read_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<decoder::Piece> read_job(const fs::path& path) { return decoder::decode(read_bytes(path)); }
+
+bool contains(const std::vector<std::string>& list, const std::string& item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+}  // namespace trv8::test
