@@ -120,6 +120,11 @@ Cups_Server::Cups_Server(const fs::path& filter_dir, const std::vector<std::stri
     fs::permissions(m_dir / "sanitizer", fs::perms::all);
     for (const char* sub : {"backend", "daemon", "notifier", "cgi-bin", "monitor", "driver"})
         if (fs::exists(fs::path("/usr/lib/cups") / sub)) fs::create_directory_symlink(fs::path("/usr/lib/cups") / sub, m_dir / "bin" / sub);
+    // CUPS's data folder with the generated PPDs as its models, so cups-driverd lists them.
+    open_for_all(m_dir / "data");
+    for (const auto& entry : fs::directory_iterator("/usr/share/cups"))
+        if (entry.path().filename() != "model") fs::create_directory_symlink(entry.path(), m_dir / "data" / entry.path().filename());
+    fs::create_directory_symlink(TRV8_PPD_DIR, m_dir / "data/model");
     // Types of the server's own, beside its configuration: the project's drawing type.
     fs::copy_file(TRV8_CUPS_TYPES, m_dir / "root/trv8.types");
     m_port = free_port();
@@ -163,6 +168,7 @@ void Cups_Server::write_configuration(const std::vector<std::string>& sanitizer_
     std::ostringstream files;
     files << "ServerRoot " << (m_dir / "root").string() << "\n"
           << "ServerBin " << (m_dir / "bin").string() << "\n"
+          << "DataDir " << (m_dir / "data").string() << "\n"
           << "RequestRoot " << (m_dir / "spool").string() << "\n"
           << "TempDir " << (m_dir / "spool/tmp").string() << "\n"
           << "CacheDir " << (m_dir / "cache").string() << "\n"

@@ -91,6 +91,14 @@ TEST_F(Cupsd, JobCarriesTheChosenOptions) {
     }
 }
 
+TEST_F(Cupsd, ListsTheFifteenModels) {
+    auto r = server->run({"lpinfo", "-m"});
+    ASSERT_EQ(0, r.status) << r.output;
+    std::size_t models = 0;
+    for (std::size_t at = 0; (at = r.output.find("KESTRELGRAPHIX TRV8 ", at)) != std::string::npos; ++at) ++models;
+    EXPECT_EQ(15u, models) << r.output;
+}
+
 // The same settings in a configuration file plot the same bytes with trv8plot.
 TEST_F(Cupsd, PpdChoicesGiveTheBytesOfTheSameConfiguration) {
     fs::path job = print("same_bytes", "TRV8_3100",
