@@ -9,6 +9,7 @@
 #include "jobticket/job_conditions.h"
 #include "jobticket/model_option_tables.h"
 #include "jobticket/read_job_inputs.h"
+#include "model_settings.h"
 #include "option_building.h"
 
 namespace trv8::printing {
@@ -34,11 +35,6 @@ bool ascii_keyword(std::u16string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char16_t c) {
         return c > u' ' && c < 0x7f && c != u'/' && c != u':';
     });
-}
-
-long stored_long(const HT_Std_Plotter_Definition& model, std::u16string_view key) {
-    const HT_Std_Custom_Config_Item* item = model.get_plotter_configuration()->get_custom_configuration()->find(key);
-    return item ? HT_Custom_Long(item->get_data()) : 0;
 }
 
 // The model's unprintable edges in millimetres, from its stored size and printable area:

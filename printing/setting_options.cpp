@@ -6,6 +6,7 @@
 #include "description/custom_settings_schema.h"
 #include "host/custom.h"
 #include "host/ht_string.h"
+#include "model_settings.h"
 #include "option_building.h"
 
 namespace trv8::printing {
@@ -96,19 +97,6 @@ constexpr Setting_Row setting_rows[] = {
     {setting_key::UserCode, "UserCode", "User code", "ﾕｰｻﾞｰｺｰﾄﾞ", general, false, user_codes,
      Custom_Value::user_code},
 };
-
-// The model's stored value of a setting as a choice value.
-std::string stored_value(const HT_Std_Plotter_Definition& model, std::u16string_view key) {
-    const HT_Std_Custom_Config_Item* item = model.get_plotter_configuration()->get_custom_configuration()->find(key);
-    if (!item) return {};
-    if (auto* text = dynamic_cast<const HT_Std_String_Custom_Data*>(item->get_data()))
-        return HT_Utf8(text->get_string());
-    return std::to_string(HT_Custom_Long(item->get_data()));
-}
-
-bool offered(const HT_Std_Plotter_Definition& model, std::u16string_view key) {
-    return model.get_plotter_capabilities()->get_custom_capabilities()->find(key) != nullptr;
-}
 
 Print_Option option_of(const Setting_Row& row, const std::string& stored) {
     Print_Option option = make_option(row.keyword, row.text, row.text_ja, Option_Target::custom_setting, row.group);

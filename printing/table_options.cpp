@@ -4,6 +4,7 @@
 #include "host/custom.h"
 #include "host/ht_string.h"
 #include "jobticket/model_option_tables.h"
+#include "model_settings.h"
 #include "option_building.h"
 #include "option_texts.h"
 #include "setting_options.h"
@@ -11,15 +12,6 @@
 namespace trv8::printing {
 
 namespace {
-
-long stored_long(const HT_Std_Plotter_Definition& model, std::u16string_view key) {
-    const HT_Std_Custom_Config_Item* item = model.get_plotter_configuration()->get_custom_configuration()->find(key);
-    return item ? HT_Custom_Long(item->get_data()) : 0;
-}
-
-bool offered(const HT_Std_Plotter_Definition& model, std::u16string_view key) {
-    return model.get_plotter_capabilities()->get_custom_capabilities()->find(key) != nullptr;
-}
 
 // The entries of a model's row as choices, by index; the English name of a label the texts
 // do not know is the label itself.
