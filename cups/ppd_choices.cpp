@@ -1,5 +1,6 @@
 #include "ppd_choices.h"
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -50,6 +51,55 @@ std::string custom_choice(ppd_file_t* ppd, const printing::Print_Option& option)
     }
 }
 
+const printing::Print_Option* option_with_choice(const std::vector<printing::Print_Option>& options,
+                                                 std::initializer_list<std::string_view> keywords,
+                                                 const std::string& choice) {
+    for (const printing::Print_Option& o : options)
+        for (std::string_view k : keywords)
+            if (o.keyword == k && o.find(choice)) return &o;
+    return nullptr;
+}
+
+// One part of a job's media: a size, source or media type of the PPD, or a size by its PWG
+// or legacy name ("iso_a4_210x297mm", "a4").
+int add_media(const std::string& part, const std::vector<printing::Print_Option>& model_options, int count,
+              cups_option_t** out) {
+    if (auto* o = option_with_choice(model_options, {"PageSize", "InputSlot", "MediaType"}, part))
+        return cupsAddOption(o->keyword.c_str(), part.c_str(), count, out);
+    pwg_media_t* pwg = pwgMediaForPWG(part.c_str());
+    if (!pwg) pwg = pwgMediaForLegacy(part.c_str());
+    if (pwg && pwg->ppd && option_with_choice(model_options, {"PageSize"}, pwg->ppd))
+        return cupsAddOption("PageSize", pwg->ppd, count, out);
+    return count;
+}
+
+// The job's options as the PPD's own keywords: the model's options as given, and the two
+// IPP names that stand for them (media, mirror). Everything else is left out: libcups 2.4
+// builds its PPD cache for the other IPP names (print-color-mode, sides, ...) and leaks part
+// of it, and cupsd has already turned print-color-mode into ColorModel.
+int ppd_options_of(int count, cups_option_t* options, const std::vector<printing::Print_Option>& model_options,
+                   cups_option_t** out) {
+    int added = 0;
+    for (int i = 0; i < count; ++i) {
+        std::string name = options[i].name, value = options[i].value ? options[i].value : "";
+        bool own = std::any_of(model_options.begin(), model_options.end(),
+                               [&](const printing::Print_Option& o) { return o.keyword == name; });
+        if (own) {
+            added = cupsAddOption(name.c_str(), value.c_str(), added, out);
+        } else if (name == "mirror") {
+            bool on = value.empty() || value == "true" || value == "yes" || value == "on";
+            added = cupsAddOption("MirrorPrint", on ? "True" : "False", added, out);
+        } else if (name == "media") {
+            for (std::size_t at = 0; at <= value.size();) {
+                std::size_t end = std::min(value.find(',', at), value.size());
+                added = add_media(value.substr(at, end - at), model_options, added, out);
+                at = end + 1;
+            }
+        }
+    }
+    return added;
+}
+
 }  // namespace
 
 std::string ppd_model_entry(const std::filesystem::path& ppd) { return model_entry(open_ppd(ppd).get(), ppd); }
@@ -60,9 +110,12 @@ Job_Choices job_choices(const std::filesystem::path& path, const std::string& op
     Job_Choices job{model_entry(ppd.get(), path), {}};
     cups_option_t* parsed = nullptr;
     int count = cupsParseOptions(options.c_str(), 0, &parsed);
-    ppdMarkDefaults(ppd.get());
-    cupsMarkOptions(ppd.get(), count, parsed);
+    cups_option_t* ppd_options = nullptr;
+    int ppd_count = ppd_options_of(count, parsed, model_options, &ppd_options);
     cupsFreeOptions(count, parsed);
+    ppdMarkDefaults(ppd.get());
+    cupsMarkOptions(ppd.get(), ppd_count, ppd_options);
+    cupsFreeOptions(ppd_count, ppd_options);
     for (const printing::Print_Option& option : model_options) {
         ppd_choice_t* marked = ppdFindMarkedChoice(ppd.get(), option.keyword.c_str());
         if (!marked) continue;

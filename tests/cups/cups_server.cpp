@@ -5,6 +5,7 @@
 #include <grp.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -130,7 +131,13 @@ Cups_Server::Cups_Server(const fs::path& filter_dir, const std::vector<std::stri
     m_port = free_port();
     write_configuration(sanitizer_environment());
     ::setenv("CUPS_SERVER", ("127.0.0.1:" + std::to_string(m_port)).c_str(), 1);
-    start();
+    try {
+        start();
+    } catch (...) {
+        std::error_code ignored;
+        fs::remove_all(m_dir, ignored);
+        throw;
+    }
 }
 
 Cups_Server::~Cups_Server() {
@@ -184,15 +191,15 @@ void Cups_Server::write_configuration(const std::vector<std::string>& sanitizer_
         const group* g = ::getgrgid(::getgid());
         if (g) files << "SystemGroup " << g->gr_name << "\n";
     }
+    for (const std::string& line : sanitizer_lines) files << line << "\n";
     write_text(m_dir / "cups-files.conf", files.str());
 
     std::ostringstream conf;
     conf << "Listen 127.0.0.1:" << m_port << "\n"
          << "LogLevel debug\nMaxLogSize 0\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
-         << "JobRetryLimit 0\nPreserveJobHistory Yes\nPreserveJobFiles No\nMaxJobs 0\n"
+         << "JobRetryLimit 0\nPreserveJobHistory Yes\nPreserveJobFiles No\nMaxJobs 0\nErrorPolicy abort-job\n"
          << "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
          << "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
-    for (const std::string& line : sanitizer_lines) conf << line << "\n";
     write_text(m_dir / "root/cupsd.conf", conf.str());
 }
 
@@ -202,6 +209,8 @@ void Cups_Server::start() {
     m_pid = ::fork();
     if (m_pid < 0) throw std::runtime_error("fork failed");
     if (m_pid == 0) {
+        // A test that dies takes its cupsd with it.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         std::freopen(log.c_str(), "w", stdout);
         std::freopen(log.c_str(), "a", stderr);
         ::execl("/usr/sbin/cupsd", "cupsd", "-f", "-c", conf.c_str(), "-s", files.c_str(), nullptr);

@@ -36,20 +36,12 @@ std::string small_drawing() {
 ]})";
 }
 
-// About two million vertices: seconds of plotting, so a cancel lands in the middle.
-std::string long_drawing() {
+std::string long_drawing(const fs::path& image) {
     std::ostringstream text;
     text << "{\"primitives\": [\n";
-    unsigned seed = 1;
-    auto next = [&seed](unsigned range) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 8) % range;
-    };
-    for (int p = 0; p < 40000; ++p) {
-        text << (p ? ",\n" : "") << "{\"type\": \"polyline\", \"points\": [";
-        for (int v = 0; v < 50; ++v) text << (v ? "," : "") << "[" << next(13000) << "," << next(19000) << "]";
-        text << "]}";
-    }
+    for (int i = 0; i < 40; ++i)
+        text << (i ? ",\n" : "") << "{\"type\": \"shared_image\", \"file\": \"" << image.string()
+             << "\", \"position\": [0, 19000], \"size\": [13000, 19000]}";
     text << "\n]}\n";
     return text.str();
 }

@@ -18,9 +18,10 @@ std::vector<std::filesystem::path> all_ppds();
 std::filesystem::path filter_dir();
 std::vector<std::string> filter_files();
 
-// A drawing of a few vectors, and one long enough to be cancelled while it plots.
+// A drawing of a few vectors, and one long enough to be cancelled while it plots: sheet-sized
+// copies of the image `image` (an absolute path), seconds of raster rows, quick to read.
 std::string small_drawing();
-std::string long_drawing();
+std::string long_drawing(const std::filesystem::path& image);
 void write_file(const std::filesystem::path& path, const std::string& text);
 
 std::vector<std::uint8_t> read_bytes(const std::filesystem::path& path);

@@ -116,6 +116,10 @@ const Same_Bytes_Case same_bytes_cases[] = {
                   "EndEmulation=Program3 PlotPosition=Right", "2",
      {{"Mirror", "1"}, {"YohakuTop", "25"}, {"UserCode", "\"12345678\""}, {"EndEmuMode", "7"}, {"PlotPos", "2"}},
      R"(, "media": {"size": "A1x2_縦", "printable_area": [0, 584, 0, 1672], "source": "P0", "copies": 2})"},
+    // The IPP names CUPS gives the options: media (a PWG size name and a source), mirror.
+    {"TRV8_3100", "media=iso_a3_297x420mm,P4 mirror print-color-mode=monochrome sides=one-sided", "1",
+     {{"Mirror", "1"}},
+     R"(, "media": {"size": "A3_縦", "printable_area": [0, 287, 0, 410], "source": "P4"})"},
     {"TRV8_5100F", "OutputBin=LongFileFold FeedDirection=Portrait ImageProcessing=FullColor Stamp=True FolderStamp=True",
      "1", {{"OutTrayMode", "7"}, {"DirectPriSW", "0"}, {"GraySW", "0"}, {"Stamp", "1"}, {"FolderStamp", "1"}}, ""},
     {"TRV8_3500C", "ColorModel=Gray PenColor=Red ImageColor=Red FillMode=AllBlack OutputBin=FinisherTray", "1",

@@ -15,7 +15,7 @@ using trv8::test::contains;
 
 namespace {
 
-constexpr int processing = 5, cancelled = 7, aborted = 8, completed = 9;
+constexpr int processing = 5, stopped = 6, cancelled = 7, aborted = 8, completed = 9;
 constexpr auto job_limit = 120s;
 
 class Cupsd : public ::testing::Test {
@@ -35,7 +35,7 @@ protected:
                           const fs::path& document) {
         server->add_queue(queue, trv8::test::ppd_path(model));
         int job = server->submit(queue, document, options);
-        int state = server->wait_for_state(job, {completed, aborted, cancelled}, job_limit);
+        int state = server->wait_for_state(job, {completed, aborted, cancelled, stopped}, job_limit);
         EXPECT_EQ(completed, state) << server->log_tail();
         return server->queue_output(queue);
     }
@@ -117,11 +117,15 @@ TEST_F(Cupsd, PpdChoicesGiveTheBytesOfTheSameConfiguration) {
 
 // A cancel ends the job at once, and what the printer got still ends with the trailer.
 TEST_F(Cupsd, CancelledJobEndsWithItsTrailer) {
+    // The image where the filter, running as lp, can read it.
+    fs::path image = server->dir() / "photo.jpg";
+    fs::copy_file(fs::path(TRV8_SOURCE_DIR) / "data/images/sample_photo.jpg", image);
+    fs::permissions(image, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     fs::path drawing = server->dir() / "long.json";
-    trv8::test::write_file(drawing, trv8::test::long_drawing());
+    trv8::test::write_file(drawing, trv8::test::long_drawing(image));
     server->add_queue("cancel", trv8::test::ppd_path("TRV8_3100"));
     int job = server->submit("cancel", drawing, {});
-    ASSERT_EQ(processing, server->wait_for_state(job, {processing, completed, aborted}, job_limit)) << server->log_tail();
+    ASSERT_EQ(processing, server->wait_for_state(job, {processing, completed, aborted, stopped}, job_limit)) << server->log_tail();
     // The filter has begun writing once the first buffer reaches the file.
     auto deadline = std::chrono::steady_clock::now() + job_limit;
     std::error_code ignored;
@@ -129,7 +133,7 @@ TEST_F(Cupsd, CancelledJobEndsWithItsTrailer) {
         std::this_thread::sleep_for(20ms);
     auto r = server->run({"cancel", "cancel-" + std::to_string(job)});
     ASSERT_EQ(0, r.status) << r.output;
-    EXPECT_EQ(cancelled, server->wait_for_state(job, {cancelled, completed, aborted}, job_limit));
+    EXPECT_EQ(cancelled, server->wait_for_state(job, {cancelled, completed, aborted, stopped}, job_limit));
     // The job is cancelled at once; the filter still writes its trailer before it ends.
     ASSERT_TRUE(server->wait_for_idle("cancel", job_limit)) << server->log_tail();
     auto pieces = trv8::test::read_job(server->queue_output("cancel"));
@@ -138,7 +142,9 @@ TEST_F(Cupsd, CancelledJobEndsWithItsTrailer) {
     EXPECT_EQ("@PJL EOJ", pjl[pjl.size() - 2]) << server->log_tail();
     EXPECT_EQ("@PJL RESET", pjl[pjl.size() - 1]);
     EXPECT_EQ("!-1,1,2@GL2", trv8::decoder::device_payloads(pieces).back()) << "the end emulation comes last";
-    EXPECT_LT(trv8::decoder::find_hpgl(pieces, "PE").size(), 40000u) << "the job stopped before its end";
+    // Forty sheet-sized images would be some 190000 rows.
+    EXPECT_LT(trv8::decoder::find_all(pieces, trv8::decoder::Kind::RasterTransfer).size(), 20000u)
+        << "the job stopped before its end";
 }
 
 }  // namespace
