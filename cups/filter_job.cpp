@@ -1,6 +1,9 @@
 #include "filter_job.h"
 
 #include <algorithm>
+#include <strings.h>
+
+#include <cups/cups.h>
 #include <cctype>
 #include <sstream>
 #include <stdexcept>
@@ -15,6 +18,10 @@ namespace trv8::cups {
 namespace {
 
 constexpr int cancelled_status = 130;
+
+struct Page_Count {
+    int started = 0;  // pages begun (documents); a drawing is one page
+};
 
 // The configuration that names the model; everything else comes from its model data and the
 // job's choices. The entry goes into JSON text, so it must be a plain name.
@@ -35,19 +42,42 @@ void relay(const std::string& text, const char* level, std::ostream& messages) {
     }
 }
 
+// The job options that place a document's pages: CUPS's page-ranges and fit-to-page.
+void document_options(const std::string& job_options, app::Document_Options& document) {
+    cups_option_t* parsed = nullptr;
+    int count = cupsParseOptions(job_options.c_str(), 0, &parsed);
+    if (const char* ranges = cupsGetOption("page-ranges", count, parsed)) document.pages = ranges;
+    if (const char* fit = cupsGetOption("fit-to-page", count, parsed))
+        document.fit = !*fit || !strcasecmp(fit, "true") || !strcasecmp(fit, "yes") || !strcasecmp(fit, "on");
+    cupsFreeOptions(count, parsed);
+}
+
 app::Plot_Options plot_options(const Filter_Arguments& arguments, const Filter_Setup& setup,
-                               const std::filesystem::path& document) {
+                               const std::filesystem::path& document, Page_Count& pages, std::ostream& messages) {
     app::Plot_Options options;
     options.config_text = model_configuration(ppd_model_entry(setup.ppd));
     options.drawing = document;
     options.destination = "-";
     options.module = setup.module;
     options.deliver_cancelled_job = true;
+    document_options(arguments.options, options.document);
     options.adjust_definition = [&arguments, &setup](HT_Std_Plotter_Definition& definition) {
         std::vector<printing::Print_Option> model_options = printing::model_print_options(definition);
         Job_Choices job = job_choices(setup.ppd, arguments.options, model_options);
         printing::apply_print_options(definition, job.choices);
         printing::apply_copies(definition, arguments.copies);
+    };
+    // A document's pages: CUPS counts each as it starts (the plotter makes the copies) and
+    // shows how far the job has come.
+    options.on_page = [&pages, &messages](int page, int count) {
+        pages.started = page;
+        messages << "PAGE: " << page << " 1\n"
+                 << "ATTR: job-media-progress=" << (page - 1) * 100 / std::max(count, 1) << "\n"
+                 << "INFO: Plotting page " << page << " of " << count << "\n"
+                 << std::flush;
+    };
+    options.on_progress = [&messages](int page, std::size_t primitives) {
+        messages << "INFO: Page " << page << ": " << primitives << " primitives\n" << std::flush;
     };
     return options;
 }
@@ -57,18 +87,10 @@ app::Plot_Options plot_options(const Filter_Arguments& arguments, const Filter_S
 int run_filter_job(const Filter_Arguments& arguments, const Filter_Setup& setup, std::ostream& messages) {
     try {
         Spooled_Input input(arguments.file);
-        switch (document_kind(input.path())) {
-            case Document_Kind::drawing: break;
-            case Document_Kind::pdf:
-                messages << "ERROR: PDF documents cannot be read yet: this build has no document importer\n";
-                return 1;
-            case Document_Kind::unknown:
-                messages << "ERROR: the document is neither a PDF nor a drawing (JSON)\n";
-                return 1;
-        }
         messages << "INFO: Plotting job " << arguments.job_id << "\n";
         std::ostringstream summary, errors;
-        int status = app::run_plot(plot_options(arguments, setup, input.path()), summary, errors);
+        Page_Count pages;
+        int status = app::run_plot(plot_options(arguments, setup, input.path(), pages, messages), summary, errors);
         if (status == cancelled_status) {
             messages << "INFO: The job was cancelled; it ends with its trailer\n";
             return 0;
@@ -76,7 +98,8 @@ int run_filter_job(const Filter_Arguments& arguments, const Filter_Setup& setup,
         relay(errors.str(), status == 0 ? "INFO" : "ERROR", messages);
         if (status != 0) return status;
         relay(summary.str(), "INFO", messages);
-        messages << "PAGE: 1 1\n";
+        if (pages.started == 0) messages << "PAGE: 1 1\n";
+        messages << "ATTR: job-media-progress=100\n";
         return 0;
     } catch (const std::exception& error) {
         messages << "ERROR: " << error.what() << "\n";

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -58,18 +57,6 @@ Spooled_Input::Spooled_Input(const std::optional<std::string>& file) {
 
 Spooled_Input::~Spooled_Input() {
     if (m_owned) ::unlink(m_path.c_str());
-}
-
-Document_Kind document_kind(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    char head[5] = {};
-    in.read(head, sizeof head);
-    if (in.gcount() == 5 && std::memcmp(head, "%PDF-", 5) == 0) return Document_Kind::pdf;
-    for (std::streamsize i = 0; i < in.gcount(); ++i) {
-        if (head[i] == '{') return Document_Kind::drawing;
-        if (head[i] != ' ' && head[i] != '\t' && head[i] != '\r' && head[i] != '\n') break;
-    }
-    return Document_Kind::unknown;
 }
 
 }  // namespace trv8::cups

@@ -23,9 +23,4 @@ private:
     bool m_owned = false;
 };
 
-enum class Document_Kind { pdf, drawing, unknown };
-
-// By the document's first bytes: "%PDF-", or a JSON drawing ("{" after white space).
-Document_Kind document_kind(const std::filesystem::path& path);
-
 }  // namespace trv8::cups

@@ -1,5 +1,8 @@
 #include "cups_test_support.h"
 
+#include <cairo-pdf.h>
+#include <cairo.h>
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -44,6 +47,22 @@ std::string long_drawing(const fs::path& image) {
              << "\", \"position\": [0, 19000], \"size\": [13000, 19000]}";
     text << "\n]}\n";
     return text.str();
+}
+
+void write_pdf(const fs::path& path, int pages) {
+    constexpr double points_per_mm = 72 / 25.4, width = 297 * points_per_mm, height = 420 * points_per_mm;
+    cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), width, height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_line_width(cr, 0.5 * points_per_mm);
+    for (int page = 0; page < pages; ++page) {
+        cairo_rectangle(cr, 20 * points_per_mm, 20 * points_per_mm, 257 * points_per_mm, 380 * points_per_mm);
+        cairo_move_to(cr, 20 * points_per_mm, 20 * points_per_mm);
+        cairo_line_to(cr, (100 + 50 * page) * points_per_mm, 400 * points_per_mm);
+        cairo_stroke(cr);
+        cairo_show_page(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
 }
 
 void write_file(const fs::path& path, const std::string& text) {

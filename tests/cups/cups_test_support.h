@@ -22,6 +22,8 @@ std::vector<std::string> filter_files();
 // copies of the image `image` (an absolute path), seconds of raster rows, quick to read.
 std::string small_drawing();
 std::string long_drawing(const std::filesystem::path& image);
+// A PDF of `pages` A3 portrait pages, each with a frame and a diagonal (cairo's PDF surface).
+void write_pdf(const std::filesystem::path& path, int pages);
 void write_file(const std::filesystem::path& path, const std::string& text);
 
 std::vector<std::uint8_t> read_bytes(const std::filesystem::path& path);

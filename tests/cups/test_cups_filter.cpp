@@ -167,7 +167,7 @@ TEST_F(Filter, RefusesADocumentItCannotRead) {
     trv8::test::write_file(dir / "letter.txt", "Dear plotter,\n");
     Filter_Run run = filter("TRV8_3000", "", "1", dir / "letter.txt");
     EXPECT_NE(0, run.status);
-    EXPECT_NE(std::string::npos, run.messages.find("ERROR: the document is neither a PDF nor a drawing")) << run.messages;
+    EXPECT_NE(std::string::npos, run.messages.find("not a PDF, SVG or XPS document, nor a JSON drawing")) << run.messages;
     EXPECT_TRUE(run.job.empty());
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -89,6 +91,32 @@ TEST_F(Cupsd, JobCarriesTheChosenOptions) {
         EXPECT_FALSE(trv8::decoder::find_hpgl(pieces, "PE").empty()) << "the document's polylines";
         EXPECT_EQ("@PJL EOJ", pjl[pjl.size() - 2]);
     }
+}
+
+// What every application prints: a PDF, each page a job of the driver, copies by the plotter.
+TEST_F(Cupsd, PdfPagesArriveAsJobsWithTheChosenOptions) {
+    fs::path pdf = server->dir() / "sheets.pdf";
+    trv8::test::write_pdf(pdf, 2);
+    auto pieces = trv8::test::read_job(
+        print("pdf", "TRV8_3100", {"InputSlot=P4", "OutputBin=RearTray", "copies=3"}, pdf));
+    std::vector<std::string> pjl = trv8::decoder::pjl_lines(pieces);
+    EXPECT_EQ(2, std::count(pjl.begin(), pjl.end(), "@PJL JOB")) << "a job for each page";
+    EXPECT_EQ(2, std::count(pjl.begin(), pjl.end(), "@PJL SET OUTBIN=LOWER"));
+    EXPECT_EQ(2, std::count(pjl.begin(), pjl.end(), "@PJL EOJ"));
+    std::vector<std::string> device = trv8::decoder::device_commands(pieces);
+    EXPECT_EQ(2, std::count(device.begin(), device.end(), "MS-1,24,7;")) << "the first bypass sheet";
+    auto replots = trv8::decoder::find_hpgl(pieces, "RP");
+    ASSERT_EQ(2u, replots.size());
+    EXPECT_EQ("RP2;", replots[0]->text);
+    EXPECT_FALSE(trv8::decoder::find_hpgl(pieces, "PE").empty() && trv8::decoder::find_hpgl(pieces, "PD").empty())
+        << "the pages' vectors";
+    // CUPS counts the pages the filter reports, each once: the plotter makes the copies.
+    std::ifstream page_log(server->dir() / "log/page_log");
+    std::string log = "\n";
+    log.append(std::istreambuf_iterator<char>(page_log), std::istreambuf_iterator<char>());
+    std::size_t line = log.find("\npdf ");
+    ASSERT_NE(std::string::npos, line) << log;
+    EXPECT_EQ(log.find(" total 2 ", line), log.find(" total ", line)) << log;
 }
 
 TEST_F(Cupsd, ListsTheFifteenModels) {
