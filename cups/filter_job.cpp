@@ -38,6 +38,7 @@ void relay(const std::string& text, const char* level, std::ostream& messages) {
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
         if (line.starts_with("trv8plot: ")) line.erase(0, 10);
+        if (line.starts_with("-: ")) line.erase(0, 3);  // the destination is always standard output
         if (!line.empty()) messages << level << ": " << line << "\n";
     }
 }
