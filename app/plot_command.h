@@ -51,8 +51,6 @@ struct Plot_Options {
     // ...and as its primitives go to the driver, with how many have gone (every few thousand,
     // and once when the page is done).
     std::function<void(int page, std::size_t primitives)> on_progress;
-    // Configuration text in place of the file `config`, which then only names it in messages.
-    std::optional<std::string> config_text;
     // Has the last word on the definition, after the configuration and before the job (a
     // print system's job options); what it throws fails the job with its message.
     std::function<void(HT_Std_Plotter_Definition&)> adjust_definition;

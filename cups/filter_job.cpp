@@ -23,14 +23,13 @@ struct Page_Count {
     int started = 0;  // pages begun (documents); a drawing is one page
 };
 
-// The configuration that names the model; everything else comes from its model data and the
-// job's choices. The entry goes into JSON text, so it must be a plain name.
-std::string model_configuration(const std::string& entry) {
-    bool plain = !entry.empty() && std::all_of(entry.begin(), entry.end(), [](unsigned char c) {
-        return std::isalnum(c) || c == '_' || c == '-';
-    });
+// The model the PPD names, with its own settings from the model data; the job's choices go on
+// top. Only a plain name is taken: a number would name a model by its Device_ID instead.
+std::string model_entry(const std::string& entry) {
+    bool plain = !entry.empty() && !std::isdigit(static_cast<unsigned char>(entry[0])) &&
+                 std::all_of(entry.begin(), entry.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
     if (!plain) throw std::runtime_error("the PPD names the model \"" + entry + "\", which is no model entry");
-    return "{\"model\": \"" + entry + "\"}";
+    return entry;
 }
 
 // Each line of the program's messages as a CUPS message of `level`, without the program prefix.
@@ -56,7 +55,7 @@ void document_options(const std::string& job_options, app::Document_Options& doc
 app::Plot_Options plot_options(const Filter_Arguments& arguments, const Filter_Setup& setup,
                                const std::filesystem::path& document, Page_Count& pages, std::ostream& messages) {
     app::Plot_Options options;
-    options.config_text = model_configuration(ppd_model_entry(setup.ppd));
+    options.model = model_entry(ppd_model_entry(setup.ppd));
     options.drawing = document;
     options.destination = "-";
     options.module = setup.module;

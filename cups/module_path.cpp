@@ -8,7 +8,7 @@ std::filesystem::path filter_module_path() {
     std::filesystem::path beside = app::default_module_path();
     std::error_code ignored;
     if (std::filesystem::exists(beside, ignored)) return beside;
-    return std::filesystem::path(TRV8_INSTALLED_MODULE_DIR) / beside.filename();
+    return beside.parent_path() / TRV8_MODULE_DIR_FROM_FILTER / beside.filename();
 }
 
 }  // namespace trv8::cups
