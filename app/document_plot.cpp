@@ -19,6 +19,7 @@ namespace trv8::app {
 namespace {
 
 constexpr std::size_t progress_step = 4096;
+constexpr int cancelled_status = 130;  // report_outcome's status for a cancelled job
 
 // Thrown from the page's primitives once the user has cancelled the job.
 struct Page_Cancelled {};
@@ -207,7 +208,8 @@ int run_document_plot(const Plot_Options& options, const Configuration_Text& con
         }
         Page_Result result = job.run(page, source_name, int(i) + 1, int(pages.size()));
         if (result.status != 0) {
-            session->finish(false);
+            // A cancelled page has ended with its trailer; a print system's filter delivers it.
+            session->finish(result.status == cancelled_status && options.deliver_cancelled_job);
             return result.status;
         }
         ++plotted;
