@@ -1,5 +1,7 @@
 #include "paper_choice.h"
 
+#include "input/configuration.h"
+
 namespace trv8::app {
 
 namespace {
@@ -29,15 +31,9 @@ std::optional<HT_Media_Size> smallest_holding_size(const HT_Media_Capabilities& 
 }
 
 void use_paper_size(HT_Media_Configuration& media, const HT_Media_Capabilities& sizes, const HT_Media_Size& size) {
-    auto& area = media.printable_area;
-    float margin_x = 0, margin_y = 0;
-    if (const HT_Media_Size* configured = sizes.find_size(media.size_name)) {
-        margin_x = configured->x - (area[1] - area[0]);
-        margin_y = configured->y - (area[3] - area[2]);
-    }
+    const std::u16string before = media.size_name;
     media.size_name = size.name;
-    area[1] = area[0] + std::max(1.0f, size.x - margin_x);
-    area[3] = area[2] + std::max(1.0f, size.y - margin_y);
+    input::follow_size(media, &sizes, before);
 }
 
 }  // namespace trv8::app

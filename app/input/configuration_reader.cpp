@@ -10,6 +10,7 @@
 #include "configuration_objects.h"
 #include "custom_values.h"
 #include "host/class_factory.h"
+#include "input/configuration.h"
 #include "jobticket/read_job_inputs.h"
 #include "json_values.h"
 #include "model_choice_reader.h"
@@ -53,17 +54,6 @@ std::u16string pen_name(const Json_Node& node) {
     int number = digits ? std::stoi(text) : 0;
     if (number < 1 || number > 255) node.fail_expected(expectation);
     return HT_Utf16(text);
-}
-
-// A size given without a printable area of its own keeps the margins the area left on the size
-// before (the model's margins), so the window follows the paper.
-void follow_size(HT_Media_Configuration& media, const HT_Media_Capabilities* sizes, const std::u16string& before) {
-    const HT_Media_Size* old_size = sizes ? sizes->find_size(before) : nullptr;
-    const HT_Media_Size* new_size = sizes ? sizes->find_size(media.size_name) : nullptr;
-    if (!old_size || !new_size) return;
-    const std::array<float, 4>& a = media.printable_area;
-    const std::array<float, 4> area = {a[0], new_size->x - (old_size->x - a[1]), a[2], new_size->y - (old_size->y - a[3])};
-    if (area[0] < area[1] && area[2] < area[3]) media.printable_area = area;
 }
 
 void apply_media(const Json_Node& node, HT_Media_Configuration& media, const HT_Media_Capabilities* sizes) {
@@ -200,6 +190,15 @@ void apply_capabilities(const Json_Node& node, HT_Std_Plotter_Capabilities& caps
 }
 
 }  // namespace
+
+void follow_size(HT_Media_Configuration& media, const HT_Media_Capabilities* sizes, const std::u16string& before) {
+    const HT_Media_Size* old_size = sizes ? sizes->find_size(before) : nullptr;
+    const HT_Media_Size* new_size = sizes ? sizes->find_size(media.size_name) : nullptr;
+    if (!old_size || !new_size) return;
+    const std::array<float, 4>& a = media.printable_area;
+    const std::array<float, 4> area = {a[0], new_size->x - (old_size->x - a[1]), a[2], new_size->y - (old_size->y - a[3])};
+    if (area[0] < area[1] && area[2] < area[3]) media.printable_area = area;
+}
 
 void apply_configuration(const Json_Node& root, HT_Std_Plotter_Definition& definition,
                          const std::string& model_name) {
