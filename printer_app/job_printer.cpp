@@ -1,0 +1,27 @@
+#include "job_printer.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "vendor_settings.h"
+
+namespace trv8::printer_app {
+
+Job_Printer::Job_Printer(pappl_job_t* job) {
+    pappl_printer_t* printer = papplJobGetPrinter(job);
+    pappl_pr_driver_data_t data;
+    papplPrinterGetDriverData(printer, &data);
+    m_context = static_cast<App_Context*>(data.extension);
+    const char* driver = papplPrinterGetDriverName(printer);
+    m_model = m_context && driver ? m_context->find(driver) : nullptr;
+    if (!m_model) throw std::runtime_error(std::string("the printer's driver is unknown: ") + (driver ? driver : "none"));
+}
+
+void report_job_error(pappl_job_t* job, const std::exception& error) {
+    papplLogJob(job, PAPPL_LOGLEVEL_ERROR, "%s", error.what());
+    papplJobSetMessage(job, "%s", error.what());
+    if (dynamic_cast<const Setting_Error*>(&error))
+        papplJobSetReasons(job, PAPPL_JREASON_ERRORS_DETECTED, PAPPL_JREASON_NONE);
+}
+
+}  // namespace trv8::printer_app

@@ -1,0 +1,78 @@
+#include "job_setup.h"
+
+#include "description/custom_settings_schema.h"
+#include "jobticket/read_job_inputs.h"
+#include "media_names.h"
+
+namespace trv8::printer_app {
+
+namespace {
+
+const Media_Size& chosen_size(const Printer_Model& printer_model, const pappl_media_col_t& media) {
+    const Media_Size* size = find_media(*printer_model.model, media.size_name, media.size_width, media.size_length);
+    if (!size) throw Setting_Error(std::string("media: the model has no media size \"") + media.size_name + "\"");
+    return *size;
+}
+
+int chosen_source(const Printer_Model& printer_model, const pappl_media_col_t& media) {
+    if (!media.source[0]) return jobticket::media_source_index(printer_model.model->default_source);
+    const Paper_Source* source = find_source(printer_model.sources, media.source);
+    if (!source) throw Setting_Error(std::string("media-source: the model has no source \"") + media.source + "\"");
+    return source->index;
+}
+
+std::u16string chosen_type(const Printer_Model& printer_model, const pappl_media_col_t& media) {
+    if (!media.type[0]) return printer_model.model->default_type;
+    for (const Media_Type& type : printer_model.types)
+        if (type.keyword == media.type) return type.name;
+    throw Setting_Error(std::string("media-type: the model has no media type \"") + media.type + "\"");
+}
+
+const Raster_Entry& chosen_raster(const Model& model, bool color, int dpi) {
+    const Raster_Entry* same_color = nullptr;
+    for (const Raster_Entry& entry : model.raster_entries) {
+        if (entry.color != color) continue;
+        if (entry.dpi == dpi) return entry;
+        if (!same_color) same_color = &entry;
+    }
+    if (!same_color)
+        throw Setting_Error(std::string("print-color-mode: the model does not print in ") +
+                            (color ? "colour" : "monochrome"));
+    throw Setting_Error("printer-resolution: the model has no " + std::to_string(dpi) + " dpi " +
+                        (color ? "colour" : "monochrome") + " mode");
+}
+
+// The output bin is the index of the tray entry: OutTrayMode.
+void set_tray(const Printer_Model& printer_model, const pappl_pr_options_t& options, Custom_Values& custom) {
+    if (!options.output_bin[0] || !printer_model.model->offered.count(setting_key::OutTrayMode)) return;
+    int index = choice_index(printer_model.trays, options.output_bin);
+    if (index < 0 || index >= PAPPL_MAX_BIN)
+        throw Setting_Error(std::string("output-bin: the model has no output bin \"") + options.output_bin + "\"");
+    custom[setting_key::OutTrayMode] = Stored_Setting{index, {}, false};
+}
+
+}  // namespace
+
+bool document_color(const Model& model, const pappl_pr_options_t& options) {
+    if (options.print_color_mode == PAPPL_COLOR_MODE_COLOR) return true;
+    if (options.print_color_mode != PAPPL_COLOR_MODE_AUTO) return false;
+    for (const Raster_Entry& entry : model.raster_entries)
+        if (entry.name == model.default_raster_entry) return entry.color;
+    return false;
+}
+
+Job_Setup job_setup(const Printer_Model& printer_model, const pappl_pr_options_t& options, bool color, int copies) {
+    const Model& model = *printer_model.model;
+    Job_Setup setup;
+    setup.printer_model = &printer_model;
+    setup.size = &chosen_size(printer_model, options.media);
+    setup.source_index = chosen_source(printer_model, options.media);
+    setup.media_type = chosen_type(printer_model, options.media);
+    setup.raster = &chosen_raster(model, color && model.is_color(), options.printer_resolution[0]);
+    setup.copies = copies < 1 ? 1 : copies > 999 ? 999 : copies;
+    setup.custom = custom_values(model, options.num_vendor, options.vendor);
+    set_tray(printer_model, options, setup.custom);
+    return setup;
+}
+
+}  // namespace trv8::printer_app

@@ -1,0 +1,34 @@
+#pragma once
+// What one job asks of the driver, read from PAPPL's job options and checked against the
+// model: the size, source and media type, the output bin, the raster entry (colour and
+// resolution), the copies and the custom settings. A choice the model does not offer is a
+// Setting_Error whose text tells the user what to choose instead.
+
+#include <pappl/pappl.h>
+
+#include <string>
+
+#include "printer_model.h"
+#include "vendor_settings.h"
+
+namespace trv8::printer_app {
+
+struct Job_Setup {
+    const Printer_Model* printer_model = nullptr;
+    const Media_Size* size = nullptr;
+    int source_index = 0;
+    std::u16string media_type;
+    const Raster_Entry* raster = nullptr;
+    int copies = 1;
+    Custom_Values custom;
+};
+
+// `color` is whether the job is to be printed in colour (the raster page's colour space, or
+// the print-color-mode of a document); `copies` how many copies the driver is to replot.
+Job_Setup job_setup(const Printer_Model& printer_model, const pappl_pr_options_t& options, bool color, int copies);
+
+// Whether a document job asks for colour: print-color-mode "color", or "auto" on a model whose
+// stored raster entry is a colour one.
+bool document_color(const Model& model, const pappl_pr_options_t& options);
+
+}  // namespace trv8::printer_app
