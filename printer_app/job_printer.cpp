@@ -15,6 +15,9 @@ Job_Printer::Job_Printer(pappl_job_t* job) {
     const char* driver = papplPrinterGetDriverName(printer);
     m_model = m_context && driver ? m_context->find(driver) : nullptr;
     if (!m_model) throw std::runtime_error(std::string("the printer's driver is unknown: ") + (driver ? driver : "none"));
+    ipp_t* attrs = papplPrinterGetDriverAttributes(printer);
+    m_defaults = printer_defaults(attrs, *m_model->model);
+    ippDelete(attrs);
 }
 
 void report_job_error(pappl_job_t* job, const std::exception& error) {

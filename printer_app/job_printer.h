@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "app_context.h"
+#include "vendor_settings.h"
 
 namespace trv8::printer_app {
 
@@ -17,10 +18,13 @@ public:
 
     App_Context& context() const { return *m_context; }
     const Printer_Model& model() const { return *m_model; }
+    // The printer's saved settings of its model.
+    const Vendor_Values& defaults() const { return m_defaults; }
 
 private:
     App_Context* m_context = nullptr;
     const Printer_Model* m_model = nullptr;
+    Vendor_Values m_defaults;
 };
 
 // Logs the error to the job and shows it as the job's message; a Setting_Error marks the job's

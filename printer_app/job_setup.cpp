@@ -61,7 +61,8 @@ bool document_color(const Model& model, const pappl_pr_options_t& options) {
     return false;
 }
 
-Job_Setup job_setup(const Printer_Model& printer_model, const pappl_pr_options_t& options, bool color, int copies) {
+Job_Setup job_setup(const Printer_Model& printer_model, const Vendor_Values& defaults,
+                    const pappl_pr_options_t& options, bool color, int copies) {
     const Model& model = *printer_model.model;
     Job_Setup setup;
     setup.printer_model = &printer_model;
@@ -70,7 +71,7 @@ Job_Setup job_setup(const Printer_Model& printer_model, const pappl_pr_options_t
     setup.media_type = chosen_type(printer_model, options.media);
     setup.raster = &chosen_raster(model, color && model.is_color(), options.printer_resolution[0]);
     setup.copies = copies < 1 ? 1 : copies > 999 ? 999 : copies;
-    setup.custom = custom_values(model, options.num_vendor, options.vendor);
+    setup.custom = custom_values(model, defaults, options.num_vendor, options.vendor);
     set_tray(printer_model, options, setup.custom);
     return setup;
 }

@@ -25,7 +25,10 @@ struct Job_Setup {
 
 // `color` is whether the job is to be printed in colour (the raster page's colour space, or
 // the print-color-mode of a document); `copies` how many copies the driver is to replot.
-Job_Setup job_setup(const Printer_Model& printer_model, const pappl_pr_options_t& options, bool color, int copies);
+// `defaults` are the printer's saved settings; the job's options (PAPPL 1.3 gives a job only
+// the values it names itself) go over them.
+Job_Setup job_setup(const Printer_Model& printer_model, const Vendor_Values& defaults,
+                    const pappl_pr_options_t& options, bool color, int copies);
 
 // Whether a document job asks for colour: print-color-mode "color", or "auto" on a model whose
 // stored raster entry is a colour one.

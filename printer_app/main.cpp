@@ -17,6 +17,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     auto& drivers = context->drivers();
-    return papplMainloop(argc, argv, "1.17", nullptr, static_cast<int>(drivers.size()), drivers.data(), nullptr,
+    // PAPPL's pages look the footer up as a text to translate, so there must be one.
+    return papplMainloop(argc, argv, "1.17", "KESTRELGRAPHIX TRV8 printer application", static_cast<int>(drivers.size()), drivers.data(), nullptr,
                          fill_driver, nullptr, nullptr, create_system, nullptr, context.get());
 }

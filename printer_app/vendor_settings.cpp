@@ -120,11 +120,27 @@ Stored_Setting setting_value(const Model& model, const Vendor_Setting& setting, 
     return result;
 }
 
-Custom_Values custom_values(const Model& model, int num_options, const cups_option_t* options) {
+Vendor_Values printer_defaults(ipp_t* driver_attrs, const Model& model) {
+    Vendor_Values defaults;
+    for (const Vendor_Setting* setting : offered_settings(model)) {
+        const std::string name = std::string(setting->name) + "-default";
+        if (ipp_attribute_t* attr = ippFindAttribute(driver_attrs, name.c_str(), IPP_TAG_ZERO)) {
+            char value[1024];
+            ippAttributeString(attr, value, sizeof value);
+            defaults[setting->name] = value;
+        }
+    }
+    return defaults;
+}
+
+Custom_Values custom_values(const Model& model, const Vendor_Values& defaults, int num_options,
+                            const cups_option_t* options) {
     Custom_Values values = model.stored;
     for (const Vendor_Setting* setting : offered_settings(model)) {
         const char* value = cupsGetOption(setting->name, num_options, const_cast<cups_option_t*>(options));
+        auto saved = defaults.find(setting->name);
         if (value) values[setting->key] = setting_value(model, *setting, value);
+        else if (saved != defaults.end()) values[setting->key] = setting_value(model, *setting, saved->second);
     }
     return values;
 }

@@ -48,8 +48,15 @@ std::string ipp_value(const Model& model, const Vendor_Setting& setting, const S
 // The setting for an IPP value; throws Setting_Error when the model does not take it.
 Stored_Setting setting_value(const Model& model, const Vendor_Setting& setting, std::string_view value);
 
-// The model's stored settings with the offered settings that `options` name set from them.
-// Throws Setting_Error for the first value the model does not take.
-Custom_Values custom_values(const Model& model, int num_options, const cups_option_t* options);
+// IPP values by attribute name ("trv8-mirror" -> "true").
+using Vendor_Values = std::map<std::string, std::string>;
+
+// The printer's -default values of the model's settings (what its web page saved).
+Vendor_Values printer_defaults(ipp_t* driver_attrs, const Model& model);
+
+// The model's stored settings, then the printer's defaults over them, then the job's values
+// (`options`). Throws Setting_Error for the first value the model does not take.
+Custom_Values custom_values(const Model& model, const Vendor_Values& defaults, int num_options,
+                            const cups_option_t* options);
 
 }  // namespace trv8::printer_app
