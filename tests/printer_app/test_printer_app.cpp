@@ -223,12 +223,15 @@ TEST_F(Printer_App, SettingsPageShowsTheModelsSettingsAndAChangeThereChangesTheN
                               "Monochrome processing", "QUILL", "ﾌｨﾆｯｼｬｰﾄﾚｲ"})
         EXPECT_NE(dom.output.find(label), std::string::npos) << label << "\n" << dom.output.substr(0, 2000);
 
-    // Save the page's form as the browser would, with the mirror box ticked and QUILL chosen.
+    // Save the page's form as the browser would, with the mirror box ticked and QUILL chosen
+    // (and 300 dpi monochrome, which keeps the test page small).
     Command_Result form = run_command("curl -s --max-time 30 '" + page + "'");
     Form_Fields fields = form_fields(form.output);
     ASSERT_FALSE(fields.empty()) << form.output;
     set_field(fields, "trv8-mirror", "on");
     set_field(fields, "trv8-end-emulation", "quill");
+    set_field(fields, "printer-resolution", "300dpi");
+    set_field(fields, "print-color-mode", "monochrome");
     Command_Result saved = run_command("curl -s --max-time 30 --data '" + url_encoded(fields) + "' '" + page + "'");
     EXPECT_NE(saved.output.find("Changes saved."), std::string::npos) << saved.output;
 
@@ -239,18 +242,27 @@ TEST_F(Printer_App, SettingsPageShowsTheModelsSettingsAndAChangeThereChangesTheN
     Command_Result refused = run_command("curl -s --max-time 30 --data '" + url_encoded(forged) + "' '" + page + "'");
     EXPECT_NE(refused.output.find("Invalid form submission."), std::string::npos) << refused.output;
 
-    ASSERT_EQ(print_pwg(Pwg_Page{}, "").exit_code, 0);
+    // The printer page's "Print Test Page" button: the test page goes out with the new settings.
+    const std::string home = server().web_url("/" + printer_name);
+    Form_Fields test_page;
+    for (const auto& field : form_fields(run_command("curl -s --max-time 30 '" + home + "'").output))
+        if (field.first == "session") test_page.push_back(field);
+    set_field(test_page, "action", "print-test-page");
+    Command_Result printed = run_command("curl -s --max-time 30 --data '" + url_encoded(test_page) + "' '" + home + "'");
     const std::vector<dec::Piece> job = next_job();
-    EXPECT_TRUE(contains(dec::device_commands(job), "MS-1,42,1;"));
+    EXPECT_TRUE(contains(dec::device_commands(job), "MS-1,42,1;")) << printed.output;
     EXPECT_TRUE(contains(dec::device_commands(job), "MS-1,6,2;"));  // before the QUILL switch
     EXPECT_TRUE(contains(dec::device_payloads(job), "!-1,1,2@QLL"));
+    EXPECT_GT(raster_summary(job).inked_rows, 100);
 }
 
 TEST_F(Printer_App, PrinterAndSettingsSurviveARestart) {
     EXPECT_EQ(server().stop(), 0) << server().log();
     ASSERT_TRUE(server().start()) << server().log();
-    Command_Result r = printer_attributes("trv8-mirror-default,trv8-end-emulation-default,printer-make-and-model");
+    Command_Result r = printer_attributes(
+        "trv8-mirror-default,trv8-end-emulation-default,printer-make-and-model,printer-resolution-default");
     ASSERT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_EQ(attribute_value(r.output, "printer-resolution-default"), "300dpi");
     EXPECT_EQ(attribute_value(r.output, "trv8-mirror-default"), "true");
     EXPECT_EQ(attribute_value(r.output, "trv8-end-emulation-default"), "quill");
     EXPECT_EQ(attribute_value(r.output, "printer-make-and-model"), "TRV8 3500C");
