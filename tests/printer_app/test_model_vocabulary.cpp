@@ -3,7 +3,7 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
 #include <set>
 
 #include "app_context.h"
@@ -19,7 +19,13 @@ const App_Context& context() {
     return shared;
 }
 
-bool is_keyword(const std::string& text) { return std::regex_match(text, std::regex("[a-z][a-z0-9_.-]*")); }
+// IPP keyword syntax: a lower-case letter, then lower-case letters, digits, '-', '_' and '.'.
+bool is_keyword(const std::string& text) {
+    if (text.empty() || text[0] < 'a' || text[0] > 'z') return false;
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
+    });
+}
 
 TEST(Model_Vocabulary, ThereIsAPrinterModelForEveryModelOfTheModelData) {
     std::set<std::int32_t> ids;
