@@ -50,14 +50,14 @@ struct Action_Call {
     }
 };
 
+}  // namespace
+
 void play_primitive(const Primitive& primitive, HT_Renderer_Data& renderer) {
     HT_Rendition rendition(&renderer);
     rendition.modify() = primitive.rendition;
     const HT_RGB32* color = primitive.explicit_color ? &*primitive.explicit_color : nullptr;
     std::visit(Action_Call{renderer, rendition, color}, primitive.shape);
 }
-
-}  // namespace
 
 void play_drawing(const Drawing& drawing, HT_Renderer_Data& renderer) {
     for (std::size_t i = 0; i < drawing.primitives.size(); ++i) {

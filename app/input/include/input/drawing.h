@@ -105,6 +105,9 @@ Drawing load_drawing(std::string_view json_text, const std::string& source_name,
 // of the host's standard routines this host cannot draw raises Input_Error naming the drawing,
 // the primitive and the routine.
 void play_drawing(const Drawing& drawing, HT_Renderer_Data& renderer);
+// Draws one primitive through its action; a host standard routine this host cannot draw throws
+// HT_Not_Supported.
+void play_primitive(const Primitive& primitive, HT_Renderer_Data& renderer);
 
 // The built-in sample drawing (data/sample_drawing.json): a small technical sheet of vector
 // primitives, a colour photo and a bitonal scan inside the default configuration's printable
