@@ -1,6 +1,6 @@
 #pragma once
-// Documents that keep their vectors (PDF, SVG): a MIME filter plots the job's file through the
-// document importer into one picture of the driver.
+// Documents that keep their vectors (PDF, SVG, XPS): a MIME filter plots the job's file through
+// the document importer, each page a picture of the driver delivered as a job of its own.
 
 #include <pappl/pappl.h>
 

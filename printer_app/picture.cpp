@@ -9,6 +9,7 @@
 
 #include "driver_error_text.h"
 #include "host/errors.h"
+#include "host/standard_draw.h"
 
 namespace trv8::printer_app {
 
@@ -57,6 +58,15 @@ Picture::~Picture() {
 }
 
 void Picture::draw(const input::Drawing& drawing) { input::play_drawing(drawing, *m_device); }
+
+void Picture::play(const input::Primitive& primitive) {
+    try {
+        input::play_primitive(primitive, *m_device);
+    } catch (const HT_Not_Supported& unsupported) {
+        throw input::Input_Error(std::string(input::type_name(primitive.shape)) + ": " + unsupported.routine() +
+                                 ": this primitive is not supported by the host");
+    }
+}
 
 void Picture::end() {
     m_ended = true;

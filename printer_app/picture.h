@@ -44,6 +44,8 @@ public:
     Picture& operator=(const Picture&) = delete;
 
     void draw(const input::Drawing& drawing);
+    // One primitive; throws input::Input_Error when the host cannot draw it.
+    void play(const input::Primitive& primitive);
     // Ends the picture and copies the job to the device; answers false (the reason logged to
     // the job) when the job failed, was cancelled or could not be delivered.
     bool finish(pappl_device_t* device);

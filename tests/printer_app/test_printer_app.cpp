@@ -9,6 +9,7 @@
 #include <span>
 
 #include "decoder/decoder.h"
+#include "document_fixtures.h"
 #include "pwg_page.h"
 #include "server_fixture.h"
 #include "web_form.h"
@@ -183,6 +184,37 @@ TEST_F(Printer_App, PwgRasterPageArrivesAsTheDriversJobWithItsRasterRows) {
     for (long width : raster.widths) EXPECT_EQ(width, 2362);
     // The block is a quarter of the page high: about 3508 / 4 rows.
     EXPECT_NEAR(raster.inked_rows, 877, 3);
+}
+
+TEST_F(Printer_App, PdfDocumentArrivesAsTheDriversJobWithItsVectors) {
+    const fs::path file = dir() / "lines.pdf";
+    std::ofstream(file, std::ios::binary) << trv8::test::pdf_document(210, 297, {trv8::test::paint_lines});
+    const fs::path test = write_test_file(dir(), "print-pdf",
+                                          "  OPERATION Print-Job\n"
+                                          "  GROUP operation-attributes-tag\n"
+                                          "  ATTR charset attributes-charset utf-8\n"
+                                          "  ATTR naturalLanguage attributes-natural-language en\n"
+                                          "  ATTR uri printer-uri $uri\n"
+                                          "  ATTR name requesting-user-name test\n"
+                                          "  ATTR mimeMediaType document-format application/pdf\n"
+                                          "  GROUP job-attributes-tag\n"
+                                          "  ATTR keyword media iso_a4_210x297mm\n"
+                                          "  ATTR integer copies 2\n"
+                                          "  FILE " + file.string() + "\n  STATUS successful-ok\n");
+    Command_Result r = server().ipptool(server().printer_uri(printer_name), test);
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    const std::vector<dec::Piece> job = next_job();
+    const auto pjl = dec::pjl_lines(job);
+    EXPECT_TRUE(contains(pjl, "@PJL JOB"));
+    EXPECT_TRUE(contains(pjl, "@PJL EOJ"));
+    EXPECT_TRUE(contains(dec::device_commands(job), "MS-1,43,3;"));  // the first roll
+    EXPECT_TRUE(contains(dec::device_payloads(job), "51@A4.Plain")) << ::testing::PrintToString(dec::device_payloads(job));
+    // The page's lines stay vectors, and the driver replots the second copy.
+    EXPECT_GT(dec::find_hpgl(job, "PD").size() + dec::find_hpgl(job, "PE").size(), 5u);
+    EXPECT_EQ(raster_summary(job).rasters, 0);
+    const dec::Piece* replot = dec::first_hpgl(job, "RP");
+    ASSERT_NE(replot, nullptr);
+    EXPECT_EQ(replot->ints(), std::vector<long>{1});
 }
 
 TEST_F(Printer_App, ValuesTheModelDoesNotTakeAbortTheJobAndSendNothing) {
