@@ -255,7 +255,7 @@ TEST_F(Printer_App, SettingsPageShowsTheModelsSettingsAndAChangeThereChangesTheN
         EXPECT_NE(dom.output.find(label), std::string::npos) << label << "\n" << dom.output.substr(0, 2000);
 
     // Save the page's form as the browser would, with the mirror box ticked and QUILL chosen
-    // (and 300 dpi monochrome, which keeps the test page small).
+    // (and 300 dpi monochrome at the page's own size, which keeps the test page quick).
     Command_Result form = run_command("curl -s --max-time 30 '" + page + "'");
     Form_Fields fields = form_fields(form.output);
     ASSERT_FALSE(fields.empty()) << form.output;
@@ -263,6 +263,7 @@ TEST_F(Printer_App, SettingsPageShowsTheModelsSettingsAndAChangeThereChangesTheN
     set_field(fields, "trv8-end-emulation", "quill");
     set_field(fields, "printer-resolution", "300dpi");
     set_field(fields, "print-color-mode", "monochrome");
+    set_field(fields, "print-scaling", "none");
     Command_Result saved = run_command("curl -s --max-time 30 --data '" + url_encoded(fields) + "' '" + page + "'");
     EXPECT_NE(saved.output.find("Changes saved."), std::string::npos) << saved.output;
 
