@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "ipp_keyword.h"
+
 namespace trv8::printer_app {
 
 namespace {
@@ -33,18 +35,6 @@ std::string standard_prefix(std::u16string_view base) {
     return {};
 }
 
-// Letters and digits of the base in lower case, anything else a hyphen.
-std::string slug(std::u16string_view base) {
-    std::string text;
-    for (char16_t c : base) {
-        if (c >= u'A' && c <= u'Z') text += static_cast<char>(c - u'A' + 'a');
-        else if ((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')) text += static_cast<char>(c);
-        else if (!text.empty() && text.back() != '-') text += '-';
-    }
-    while (!text.empty() && text.back() == '-') text.pop_back();
-    return text.empty() ? "size" : text;
-}
-
 int hundredths(double mm) { return static_cast<int>(std::lround(mm * 100)); }
 
 }  // namespace
@@ -55,7 +45,8 @@ std::string pwg_media_name(const Media_Size& size) {
     std::string name;
     if (prefix.empty()) {
         prefix = "custom";
-        name = slug(parts.base) + (parts.landscape ? "-landscape" : "");
+        std::string base = keyword_text(parts.base);
+        name = (base.empty() ? "size" : base) + (parts.landscape ? "-landscape" : "");
     } else {
         name = prefix.substr(4);
         prefix = prefix.substr(0, 3);

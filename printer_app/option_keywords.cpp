@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "host/ht_string.h"
+#include "ipp_keyword.h"
 #include "jobticket/model_option_tables.h"
 
 namespace trv8::printer_app {
@@ -50,27 +51,15 @@ constexpr Label_Keyword named_prefixes[] = {
     {u"ﾌﾟﾛｸﾞﾗﾑ", "program"},
 };
 
-// ASCII letters and digits in lower case, runs of anything else one hyphen.
-std::string ascii_keyword(std::u16string_view text) {
-    std::string keyword;
-    for (char16_t c : text) {
-        if (c >= u'A' && c <= u'Z') keyword += static_cast<char>(c - u'A' + 'a');
-        else if ((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')) keyword += static_cast<char>(c);
-        else if (!keyword.empty() && keyword.back() != '-') keyword += '-';
-    }
-    while (!keyword.empty() && keyword.back() == '-') keyword.pop_back();
-    return keyword;
-}
-
 std::string label_keyword(std::u16string_view label) {
     for (const Label_Keyword& named : named_labels)
         if (label == named.label) return std::string(named.keyword);
     for (const Label_Keyword& named : named_prefixes)
         if (label.starts_with(named.label)) {
-            std::string rest = ascii_keyword(label.substr(named.label.size()));
+            std::string rest = keyword_text(label.substr(named.label.size()));
             return std::string(named.keyword) + (rest.empty() ? "" : "-" + rest);
         }
-    return ascii_keyword(label);
+    return keyword_text(label);
 }
 
 std::vector<Option_Choice> choices(const jobticket::Option_Row& row) {
