@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -146,6 +147,8 @@ bool Printer_App_Server::start() {
     const std::string log = "log-file=" + (m_dir / "server.log").string();
     m_pid = ::fork();
     if (m_pid == 0) {
+        // The server goes with the test, however the test ends.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         const std::string out = (m_dir / "server.out").string();
         std::freopen(out.c_str(), "a", stdout);
         std::freopen(out.c_str(), "a", stderr);
