@@ -40,7 +40,7 @@ import::Window window_of(const Job_Setup& setup) {
     const Model& model = *setup.printer_model->model;
     const double width_mm = setup.size->width_mm - 2 * model.side_margin_mm;
     const double length_mm = setup.size->length_mm - 2 * model.end_margin_mm;
-    const int dpi = setup.raster->dpi;
+    const int dpi = setup.dpi;
     import::Window window{static_cast<int>(width_mm * dpi / 25.4 + 0.5), static_cast<int>(length_mm * dpi / 25.4 + 0.5)};
     window.dots_per_mm_x = window.width / width_mm;
     window.dots_per_mm_y = window.height / length_mm;

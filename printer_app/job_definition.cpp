@@ -27,7 +27,7 @@ std::string configuration_text(const Job_Setup& setup, int image_quality) {
         {"res_color_mem",
          {{"name", HT_Utf8(setup.raster->name)},
           {"color_code", setup.raster->color ? 4 : 0},
-          {"resolution", {setup.raster->dpi, setup.raster->dpi}},
+          {"resolution", {setup.dpi, setup.dpi}},
           {"quality_color", image_quality},
           {"quality_bitonal", image_quality}}},
     };

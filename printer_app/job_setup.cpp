@@ -1,5 +1,7 @@
 #include "job_setup.h"
 
+#include <cstdlib>
+
 #include "description/custom_settings_schema.h"
 #include "jobticket/read_job_inputs.h"
 #include "media_names.h"
@@ -28,18 +30,25 @@ std::u16string chosen_type(const Printer_Model& printer_model, const pappl_media
     throw Setting_Error(std::string("media-type: the model has no media type \"") + media.type + "\"");
 }
 
+// The model's entry of the colour mode with the job's resolution, else the one nearest to it:
+// the entries name their resolution, but the configuration's resolution is what the driver
+// plots at, so a 300 dpi colour page prints on a model whose colour entry is "Color_600".
 const Raster_Entry& chosen_raster(const Model& model, bool color, int dpi) {
-    const Raster_Entry* same_color = nullptr;
+    const Raster_Entry* nearest = nullptr;
     for (const Raster_Entry& entry : model.raster_entries) {
         if (entry.color != color) continue;
-        if (entry.dpi == dpi) return entry;
-        if (!same_color) same_color = &entry;
+        if (!nearest || std::abs(entry.dpi - dpi) < std::abs(nearest->dpi - dpi)) nearest = &entry;
     }
-    if (!same_color)
+    if (!nearest)
         throw Setting_Error(std::string("print-color-mode: the model does not print in ") +
                             (color ? "colour" : "monochrome"));
-    throw Setting_Error("printer-resolution: the model has no " + std::to_string(dpi) + " dpi " +
-                        (color ? "colour" : "monochrome") + " mode");
+    return *nearest;
+}
+
+int chosen_resolution(const Model& model, int dpi) {
+    for (const Raster_Entry& entry : model.raster_entries)
+        if (entry.dpi == dpi) return dpi;
+    throw Setting_Error("printer-resolution: the model has no " + std::to_string(dpi) + " dpi mode");
 }
 
 // The output bin is the index of the tray entry: OutTrayMode.
@@ -70,6 +79,7 @@ Job_Setup job_setup(const Printer_Model& printer_model, const Vendor_Values& def
     setup.source_index = chosen_source(printer_model, options.media);
     setup.media_type = chosen_type(printer_model, options.media);
     setup.raster = &chosen_raster(model, color && model.is_color(), options.printer_resolution[0]);
+    setup.dpi = chosen_resolution(model, options.printer_resolution[0]);
     setup.copies = copies < 1 ? 1 : copies > 999 ? 999 : copies;
     setup.custom = custom_values(model, defaults, options.num_vendor, options.vendor);
     set_tray(printer_model, options, setup.custom);

@@ -18,7 +18,8 @@ struct Job_Setup {
     const Media_Size* size = nullptr;
     int source_index = 0;
     std::u16string media_type;
-    const Raster_Entry* raster = nullptr;
+    const Raster_Entry* raster = nullptr;  // the colour mode
+    int dpi = 0;                           // the resolution plotted at, one of the model's
     int copies = 1;
     Custom_Values custom;
 };

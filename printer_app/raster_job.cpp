@@ -54,7 +54,7 @@ bool start_page(pappl_job_t* job, const pappl_pr_options_t& options, Raster_Job&
     state.page.emplace(*state.picture,
                        page_geometry(static_cast<int>(header.cupsWidth), static_cast<int>(header.cupsHeight),
                                      model.side_margin_mm, model.end_margin_mm, setup.size->width_mm,
-                                     setup.size->length_mm, setup.raster->dpi),
+                                     setup.size->length_mm, setup.dpi),
                        *format);
     return true;
 }

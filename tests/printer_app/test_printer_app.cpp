@@ -186,6 +186,25 @@ TEST_F(Printer_App, PwgRasterPageArrivesAsTheDriversJobWithItsRasterRows) {
     EXPECT_NEAR(raster.inked_rows, 877, 3);
 }
 
+TEST_F(Printer_App, ColourAndGrayPagesArriveInTheirRasterModes) {
+    struct Case {
+        std::string type, color_mode;
+        bool planes;  // colour rows: an empty plane, then the red and green planes (V), then blue
+    };
+    const Case cases[] = {{"srgb_8", "color", true}, {"sgray_8", "monochrome", false}};
+    for (const Case& c : cases) {
+        Pwg_Page page;
+        page.type = c.type;
+        ASSERT_EQ(print_pwg(page, "  ATTR keyword print-color-mode " + c.color_mode + "\n").exit_code, 0);
+        const std::vector<dec::Piece> job = next_job();
+        std::size_t plane_transfers = 0;
+        for (const dec::Piece& piece : job)
+            if (piece.kind == dec::Kind::RasterTransfer && piece.raster && piece.raster->form == 'V') ++plane_transfers;
+        EXPECT_EQ(plane_transfers > 0, c.planes) << c.type;
+        EXPECT_GT(raster_summary(job).inked_rows, 800) << c.type;
+    }
+}
+
 TEST_F(Printer_App, PdfDocumentArrivesAsTheDriversJobWithItsVectors) {
     const fs::path file = dir() / "lines.pdf";
     std::ofstream(file, std::ios::binary) << trv8::test::pdf_document(210, 297, {trv8::test::paint_lines});
@@ -198,7 +217,10 @@ TEST_F(Printer_App, PdfDocumentArrivesAsTheDriversJobWithItsVectors) {
                                           "  ATTR name requesting-user-name test\n"
                                           "  ATTR mimeMediaType document-format application/pdf\n"
                                           "  GROUP job-attributes-tag\n"
-                                          "  ATTR keyword media iso_a4_210x297mm\n"
+                                          "  ATTR collection media-col {\n"
+                                          "    MEMBER keyword media-size-name iso_a4_210x297mm\n"
+                                          "    MEMBER keyword media-type other\n"
+                                          "  }\n"
                                           "  ATTR integer copies 2\n"
                                           "  FILE " + file.string() + "\n  STATUS successful-ok\n");
     Command_Result r = server().ipptool(server().printer_uri(printer_name), test);
@@ -208,6 +230,7 @@ TEST_F(Printer_App, PdfDocumentArrivesAsTheDriversJobWithItsVectors) {
     EXPECT_TRUE(contains(pjl, "@PJL JOB"));
     EXPECT_TRUE(contains(pjl, "@PJL EOJ"));
     EXPECT_TRUE(contains(dec::device_commands(job), "MS-1,43,3;"));  // the first roll
+    EXPECT_TRUE(contains(dec::device_commands(job), "MS-1,23,3;"));  // not a standard roll
     EXPECT_TRUE(contains(dec::device_payloads(job), "51@A4.Plain")) << ::testing::PrintToString(dec::device_payloads(job));
     // The page's lines stay vectors, and the driver replots the second copy.
     EXPECT_GT(dec::find_hpgl(job, "PD").size() + dec::find_hpgl(job, "PE").size(), 5u);
