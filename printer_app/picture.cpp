@@ -80,6 +80,11 @@ bool Picture::finish(pappl_device_t* device) {
         papplLogJob(m_job, PAPPL_LOGLEVEL_ERROR, "%s", app::describe_driver_error(error, m_module).c_str());
         return false;
     }
+    // The job is whole in its spool file: the driver goes, and other printers may plot while the
+    // job goes to the device.
+    m_device->release();
+    m_device = nullptr;
+    m_lock.unlock();
     switch (m_status.outcome()) {
         case HT_Plotter_IO::Outcome::delivered: return copy_to_device(m_spool_file, device, m_job);
         case HT_Plotter_IO::Outcome::cancelled: papplLogJob(m_job, PAPPL_LOGLEVEL_INFO, "The job was cancelled."); break;
