@@ -72,7 +72,7 @@ bool plot_document(pappl_job_t* job, pappl_device_t* device) {
     papplJobSetImpressions(job, document.page_count());
     pappl_pr_options_t* options = papplJobCreatePrintOptions(job, static_cast<unsigned>(document.page_count()), false);
     std::unique_ptr<pappl_pr_options_t, void (*)(pappl_pr_options_t*)> hold(options, papplJobDeletePrintOptions);
-    const Job_Setup setup = job_setup(printer.model(), printer.defaults(), *options,
+    const Job_Setup setup = job_setup(printer.model(), printer.defaults(), printer.ready_media(), *options,
                                       document_color(*printer.model().model, *options), options->copies);
     const int first = std::max(1, static_cast<int>(options->first_page));
     const int last = std::min(document.page_count(), static_cast<int>(options->last_page));

@@ -12,6 +12,8 @@ Job_Printer::Job_Printer(pappl_job_t* job) {
     pappl_pr_driver_data_t data;
     papplPrinterGetDriverData(printer, &data);
     m_context = static_cast<App_Context*>(data.extension);
+    for (int i = 0; i < data.num_source && i < PAPPL_MAX_SOURCE; ++i)
+        m_ready.emplace_back(data.source[i] ? data.source[i] : "", data.media_ready[i].size_name);
     const char* driver = papplPrinterGetDriverName(printer);
     m_model = m_context && driver ? m_context->find(driver) : nullptr;
     if (!m_model) throw std::runtime_error(std::string("the printer's driver is unknown: ") + (driver ? driver : "none"));

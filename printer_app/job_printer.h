@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "app_context.h"
+#include "job_setup.h"
 #include "vendor_settings.h"
 
 namespace trv8::printer_app {
@@ -20,11 +21,14 @@ public:
     const Printer_Model& model() const { return *m_model; }
     // The printer's saved settings of its model.
     const Vendor_Values& defaults() const { return m_defaults; }
+    // What is loaded in each source.
+    const Ready_Media& ready_media() const { return m_ready; }
 
 private:
     App_Context* m_context = nullptr;
     const Printer_Model* m_model = nullptr;
     Vendor_Values m_defaults;
+    Ready_Media m_ready;
 };
 
 // Logs the error to the job and shows it as the job's message; a Setting_Error marks the job's

@@ -16,8 +16,14 @@ const Media_Size& chosen_size(const Printer_Model& printer_model, const pappl_me
     return *size;
 }
 
-int chosen_source(const Printer_Model& printer_model, const pappl_media_col_t& media) {
-    if (!media.source[0]) return jobticket::media_source_index(printer_model.model->default_source);
+int chosen_source(const Printer_Model& printer_model, const Ready_Media& ready, const pappl_media_col_t& media,
+                  const std::string& size_name) {
+    if (!media.source[0] || std::string_view(media.source) == "auto") {
+        for (const auto& [source_keyword, ready_size] : ready)
+            if (ready_size == size_name)
+                if (const Paper_Source* source = find_source(printer_model.sources, source_keyword)) return source->index;
+        return jobticket::media_source_index(printer_model.model->default_source);
+    }
     const Paper_Source* source = find_source(printer_model.sources, media.source);
     if (!source) throw Setting_Error(std::string("media-source: the model has no source \"") + media.source + "\"");
     return source->index;
@@ -70,13 +76,14 @@ bool document_color(const Model& model, const pappl_pr_options_t& options) {
     return false;
 }
 
-Job_Setup job_setup(const Printer_Model& printer_model, const Vendor_Values& defaults,
+Job_Setup job_setup(const Printer_Model& printer_model, const Vendor_Values& defaults, const Ready_Media& ready,
                     const pappl_pr_options_t& options, bool color, int copies) {
     const Model& model = *printer_model.model;
     Job_Setup setup;
     setup.printer_model = &printer_model;
     setup.size = &chosen_size(printer_model, options.media);
-    setup.source_index = chosen_source(printer_model, options.media);
+    const std::size_t size_index = static_cast<std::size_t>(setup.size - model.sizes.data());
+    setup.source_index = chosen_source(printer_model, ready, options.media, printer_model.media[size_index]);
     setup.media_type = chosen_type(printer_model, options.media);
     setup.raster = &chosen_raster(model, color && model.is_color(), options.printer_resolution[0]);
     setup.dpi = chosen_resolution(model, options.printer_resolution[0]);

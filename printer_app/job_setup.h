@@ -7,6 +7,8 @@
 #include <pappl/pappl.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "printer_model.h"
 #include "vendor_settings.h"
@@ -26,9 +28,13 @@ struct Job_Setup {
 
 // `color` is whether the job is to be printed in colour (the raster page's colour space, or
 // the print-color-mode of a document); `copies` how many copies the driver is to replot.
+// The printer's ready media: source keyword and PWG size name of each source.
+using Ready_Media = std::vector<std::pair<std::string, std::string>>;
+
 // `defaults` are the printer's saved settings; the job's options (PAPPL 1.3 gives a job only
-// the values it names itself) go over them.
-Job_Setup job_setup(const Printer_Model& printer_model, const Vendor_Values& defaults,
+// the values it names itself) go over them. A job without a source, or with "auto", takes the
+// first source whose ready media is its size, else the model's stored source.
+Job_Setup job_setup(const Printer_Model& printer_model, const Vendor_Values& defaults, const Ready_Media& ready,
                     const pappl_pr_options_t& options, bool color, int copies);
 
 // Whether a document job asks for colour: print-color-mode "color", or "auto" on a model whose

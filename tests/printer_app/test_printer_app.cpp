@@ -220,6 +220,7 @@ TEST_F(Printer_App, PdfDocumentArrivesAsTheDriversJobWithItsVectors) {
                                           "  ATTR collection media-col {\n"
                                           "    MEMBER keyword media-size-name iso_a4_210x297mm\n"
                                           "    MEMBER keyword media-type other\n"
+                                          "    MEMBER keyword media-source auto\n"
                                           "  }\n"
                                           "  ATTR integer copies 2\n"
                                           "  FILE " + file.string() + "\n  STATUS successful-ok\n");
@@ -229,7 +230,7 @@ TEST_F(Printer_App, PdfDocumentArrivesAsTheDriversJobWithItsVectors) {
     const auto pjl = dec::pjl_lines(job);
     EXPECT_TRUE(contains(pjl, "@PJL JOB"));
     EXPECT_TRUE(contains(pjl, "@PJL EOJ"));
-    EXPECT_TRUE(contains(dec::device_commands(job), "MS-1,43,3;"));  // the first roll
+    EXPECT_TRUE(contains(dec::device_commands(job), "MS-1,43,3;"));  // "auto": the stored source, the first roll
     EXPECT_TRUE(contains(dec::device_commands(job), "MS-1,23,3;"));  // not a standard roll
     EXPECT_TRUE(contains(dec::device_payloads(job), "51@A4.Plain")) << ::testing::PrintToString(dec::device_payloads(job));
     // The page's lines stay vectors, and the driver replots the second copy.
