@@ -1,23 +1,19 @@
 #include "printer_system.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <deque>
-#include <filesystem>
-#include <set>
+#include <string>
 
 #include "document_filter.h"
 #include "driver_data.h"
 #include "raster_job.h"
+#include "state_paths.h"
 #include "test_page.h"
-#include "vendor_settings.h"
+#include "web_strings.h"
 
 namespace trv8::printer_app {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 const char* option(int num_options, cups_option_t* options, const char* name) {
     return cupsGetOption(name, num_options, options);
@@ -30,31 +26,6 @@ pappl_loglevel_t log_level(const char* value) {
     if (level == "info") return PAPPL_LOGLEVEL_INFO;
     if (level == "debug") return PAPPL_LOGLEVEL_DEBUG;
     return PAPPL_LOGLEVEL_WARN;
-}
-
-// The folder of the state file and the spool folder when no option names them.
-fs::path default_state_directory() {
-    if (::getuid() == 0) return "/var/lib";
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config) return config;
-    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".config";
-    return papplGetTempDir();
-}
-
-struct State_Paths {
-    std::string state_file, spool_directory;
-};
-
-State_Paths state_paths(int num_options, cups_option_t* options) {
-    const char* directory = option(num_options, options, "state-directory");
-    const fs::path base = directory ? fs::path(directory) : default_state_directory();
-    State_Paths paths;
-    const char* state = option(num_options, options, "state-file");
-    paths.state_file = state ? state : (base / (std::string(application_name) + ".state")).string();
-    const char* spool = option(num_options, options, "spool-directory");
-    paths.spool_directory = spool ? spool : (base / (std::string(application_name) + ".d")).string();
-    std::error_code ignored;
-    fs::create_directories(paths.spool_directory, ignored);
-    return paths;
 }
 
 // The state file's name lives as long as the system.
@@ -91,26 +62,11 @@ bool fill_driver(pappl_system_t* system, const char* driver_name, const char*, c
     return true;
 }
 
-std::string settings_strings(const App_Context& context) {
-    std::set<std::string> lines;
-    auto add = [&](const std::string& key, const std::string& text) {
-        lines.insert("\"" + key + "\" = \"" + text + "\";\n");
-    };
-    for (const Vendor_Setting& setting : vendor_settings()) add(setting.name, setting.label);
-    for (const Printer_Model& printer_model : context.printer_models()) {
-        for (const Option_Choice& tray : printer_model.trays) add("output-bin." + tray.keyword, tray.label);
-        for (const Vendor_Setting* setting : offered_settings(*printer_model.model))
-            for (const Option_Choice& choice : keyword_choices(*printer_model.model, *setting))
-                add(std::string(setting->name) + "." + choice.keyword, choice.label);
-    }
-    std::string text;
-    for (const std::string& line : lines) text += line;
-    return text;
-}
-
 pappl_system_t* create_system(int num_options, cups_option_t* options, void* data) {
     auto& context = *static_cast<App_Context*>(data);
-    const State_Paths paths = state_paths(num_options, options);
+    const char* directory = option(num_options, options, "state-directory");
+    const State_Paths paths = state_paths(directory, option(num_options, options, "state-file"),
+                                          option(num_options, options, "spool-directory"));
     const char* port = option(num_options, options, "server-port");
     pappl_system_t* system = papplSystemCreate(
         static_cast<pappl_soptions_t>(PAPPL_SOPTIONS_MULTI_QUEUE | PAPPL_SOPTIONS_WEB_INTERFACE), application_name,

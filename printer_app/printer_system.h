@@ -25,7 +25,4 @@ pappl_system_t* create_system(int num_options, cups_option_t* options, void* dat
 bool fill_driver(pappl_system_t* system, const char* driver_name, const char* device_uri, const char* device_id,
                  pappl_pr_driver_data_t* driver_data, ipp_t** driver_attrs, void* data);
 
-// The English texts of the model settings, tray and emulation names for PAPPL's web pages.
-std::string settings_strings(const App_Context& context);
-
 }  // namespace trv8::printer_app
