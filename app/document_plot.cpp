@@ -19,6 +19,9 @@ namespace {
 
 constexpr std::size_t progress_step = 4096;
 
+// Thrown from the page's primitives once the user has cancelled the job.
+struct Page_Cancelled {};
+
 std::vector<int> chosen_pages(const Plot_Options& options, const import::Document& document) {
     std::vector<int> pages;
     if (options.document.pages) {
@@ -117,7 +120,10 @@ std::size_t Page_Job::draw(const import::Page& page, const std::string& source_n
                                      std::to_string(played) + " (" + std::string(input::type_name(primitive.shape)) +
                                      "): " + unsupported.routine() + ": this primitive is not supported by the host");
         }
-        if (++played % progress_step == 0 && m_options.on_progress) m_options.on_progress(place, played);
+        if (++played % progress_step != 0) return;
+        if (m_options.on_progress) m_options.on_progress(place, played);
+        // A cancelled job stops converting; the driver ends the job as cancelled.
+        if (m_status.status(HT_Job_Status::query_cancelled) != 0) throw Page_Cancelled();
     };
     std::size_t made = page.convert(placement, window, input::Drawing_Limits{}, play);
     if (m_options.on_progress) m_options.on_progress(place, played);
@@ -147,7 +153,10 @@ Page_Result Page_Job::run(const import::Page& page, const std::string& source_na
         import::Window window = window_of(device, *definition->get_plotter_configuration()->get_media_configuration());
         if (m_options.on_page) m_options.on_page(place, count);
         device.begin_picture_all(info);
-        result.primitives = draw(page, source_name, window, device, place, result);
+        try {
+            result.primitives = draw(page, source_name, window, device, place, result);
+        } catch (const Page_Cancelled&) {
+        }
         device.end_picture_all();
     } catch (const HT_Error& error) {
         m_err << "trv8plot: " << describe_driver_error(error, m_module);
@@ -172,7 +181,7 @@ std::string destination_of(const Driver_Module& module, const Plot_Options& opti
 
 int run_document_plot(const Plot_Options& options, const Configuration_Text& configuration, std::string bytes,
                       Job_Status& status, std::ostream& out, std::ostream& err) {
-    std::string source_name = options.drawing->string();
+    std::string source_name = *options.drawing == "-" ? "standard input" : options.drawing->string();
     import::Document document = import::Document::open(std::move(bytes), source_name, options.document.password);
     std::vector<int> pages = chosen_pages(options, document);
     Driver_Module module(options.module.value_or(default_module_path()));

@@ -1,5 +1,6 @@
 #include "import/document.h"
 
+#include "ink_bounds.h"
 #include "mupdf_calls.h"
 #include "page_converter.h"
 
@@ -89,20 +90,14 @@ void load_page(Page_State& p) {
     try {
         mupdf_call(ctx, [&] {
             fz_page* page = fz_load_page(ctx, doc, p.number - 1);
-            fz_device* bbox = nullptr;
             fz_try(ctx) {
                 p.bounds = fz_bound_page(ctx, page);
                 p.list = fz_new_display_list_from_page(ctx, page);
-                bbox = fz_new_bbox_device(ctx, &ink);
-                fz_run_display_list(ctx, p.list, bbox, fz_identity, fz_infinite_rect, nullptr);
-                fz_close_device(ctx, bbox);
             }
-            fz_always(ctx) {
-                fz_drop_device(ctx, bbox);
-                fz_drop_page(ctx, page);
-            }
+            fz_always(ctx) fz_drop_page(ctx, page);
             fz_catch(ctx) fz_rethrow(ctx);
         });
+        ink = ink_bounds(ctx, p.list);
     } catch (const Mupdf_Error& error) {
         throw input::Input_Error(p.place() + ": cannot be read: " + error.what());
     }
@@ -179,6 +174,8 @@ std::size_t Page::convert(const Page_Placement& placement, const Window& window,
         if (converter.failure()) std::rethrow_exception(converter.failure());
         throw input::Input_Error(p.place() + ": cannot be drawn: " + error.what());
     }
+    // The list's player ends quietly on the abort the device raised.
+    if (converter.failure()) std::rethrow_exception(converter.failure());
     converter.finish();
     return converter.primitives();
 }

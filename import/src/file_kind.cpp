@@ -51,8 +51,10 @@ File_Kind file_kind(std::string_view bytes) {
     if (bytes.substr(0, pdf_header_window).find("%PDF-") != std::string_view::npos) return File_Kind::pdf;
     if (is_xps(bytes)) return File_Kind::xps;
     if (is_svg(bytes)) return File_Kind::svg;
-    // Other text is read as a JSON drawing, whose parser says what is wrong with it.
-    return is_binary(bytes) ? File_Kind::unknown : File_Kind::drawing;
+    // What may be JSON is read as a drawing, whose parser says what is wrong with it.
+    std::string_view text = without_leading_space(bytes);
+    if (is_binary(bytes) || !(text.empty() || text[0] == '{' || text[0] == '[')) return File_Kind::unknown;
+    return File_Kind::drawing;
 }
 
 std::string_view kind_name(File_Kind kind) {

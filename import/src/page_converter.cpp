@@ -28,6 +28,7 @@ Page_Converter::Page_Converter(fz_context* ctx, Conversion_Context context)
 }
 
 Page_Converter::~Page_Converter() {
+    for (auto& [key, outline] : m_outlines) fz_drop_path(m_ctx, outline);
     m_region.reset();
     fz_drop_device(m_ctx, m_device);
 }
@@ -56,10 +57,16 @@ void Page_Converter::count_pixels(std::uint64_t pixels) {
 // --- Rendered regions ----------------------------------------------------------------------
 
 void Page_Converter::open_region(const Dot_Bounds& bounds, double pixels_per_dot_x, double pixels_per_dot_y) {
-    Dot_Bounds box = Raster_Region::whole_dots(bounds.intersection(m_clips.visible()));
-    if (bounds.intersection(m_clips.visible()).empty()) box = Raster_Region::whole_dots({0, 0, 1, 1});
-    double w = std::max(1.0, std::ceil((box.x1 - box.x0) * pixels_per_dot_x));
-    double h = std::max(1.0, std::ceil((box.y1 - box.y0) * pixels_per_dot_y));
+    Dot_Bounds visible = bounds.intersection(m_clips.visible());
+    if (visible.empty()) {  // its calls are taken and nothing shows
+        m_region = std::make_unique<Raster_Region>(m_ctx, visible, 0, 0);
+        m_region_depth = 1;
+        return;
+    }
+    Dot_Bounds box = Raster_Region::whole_dots(visible);
+    // The box grew to whole dots; rounding keeps an image's own pixel count.
+    double w = std::max(1.0, std::round((box.x1 - box.x0) * pixels_per_dot_x));
+    double h = std::max(1.0, std::round((box.y1 - box.y0) * pixels_per_dot_y));
     // Within the image limits: a larger region is rendered coarser.
     double max = m_context.limits.max_image_dimension;
     double shrink = std::min({1.0, max / w, max / h});
@@ -72,7 +79,7 @@ void Page_Converter::open_region(const Dot_Bounds& bounds, double pixels_per_dot
 void Page_Converter::close_region() {
     std::unique_ptr<Raster_Region> region = std::move(m_region);
     m_region_depth = 0;
-    draw_image(region->image());
+    if (!region->shows_nothing()) draw_image(region->image());
 }
 
 void Page_Converter::leave() {
@@ -210,6 +217,21 @@ void Page_Converter::pop_clip() {
 
 // --- Text ----------------------------------------------------------------------------------
 
+const fz_path* Page_Converter::glyph_outline(fz_font* font, int gid) const {
+    auto key = std::make_pair(static_cast<const fz_font*>(font), gid);
+    auto found = m_outlines.find(key);
+    if (found != m_outlines.end()) return found->second;
+    fz_path* outline = nullptr;
+    mupdf_call(m_ctx, [&] { outline = fz_outline_glyph(m_ctx, font, gid, fz_identity); });
+    try {
+        m_outlines.emplace(key, outline);
+    } catch (...) {
+        fz_drop_path(m_ctx, outline);
+        throw;
+    }
+    return outline;
+}
+
 // Every glyph's outline, placed; `complete` is false when a glyph has none (Type 3 glyphs).
 Dot_Paths Page_Converter::glyph_paths(const fz_text* text, fz_matrix ctm) const {
     Dot_Paths paths;
@@ -220,18 +242,9 @@ Dot_Paths Page_Converter::glyph_paths(const fz_text* text, fz_matrix ctm) const 
             fz_matrix trm = span->trm;
             trm.e = item.x;
             trm.f = item.y;
-            fz_path* outline = nullptr;
-            mupdf_call(m_ctx, [&] { outline = fz_outline_glyph(m_ctx, span->font, item.gid, fz_concat(trm, ctm)); });
+            const fz_path* outline = glyph_outline(span->font, item.gid);
             if (!outline) continue;
-            Dot_Paths glyph;
-            try {
-                glyph = device_paths(m_ctx, outline, fz_identity);
-            } catch (...) {
-                fz_drop_path(m_ctx, outline);
-                throw;
-            }
-            fz_drop_path(m_ctx, outline);
-            for (Dot_Path& p : glyph) paths.push_back(std::move(p));
+            for (Dot_Path& p : device_paths(m_ctx, outline, fz_concat(trm, ctm))) paths.push_back(std::move(p));
         }
     return paths;
 }
@@ -246,20 +259,12 @@ Area Page_Converter::glyph_area(const fz_text* text, fz_matrix ctm, bool& comple
             fz_matrix trm = span->trm;
             trm.e = item.x;
             trm.f = item.y;
-            fz_path* outline = nullptr;
-            mupdf_call(m_ctx, [&] { outline = fz_outline_glyph(m_ctx, span->font, item.gid, fz_concat(trm, ctm)); });
+            const fz_path* outline = glyph_outline(span->font, item.gid);
             if (!outline) {
                 complete = false;
                 continue;
             }
-            Area glyph;
-            try {
-                glyph = nonzero_as_even_odd(rings_of(device_paths(m_ctx, outline, fz_identity)));
-            } catch (...) {
-                fz_drop_path(m_ctx, outline);
-                throw;
-            }
-            fz_drop_path(m_ctx, outline);
+            Area glyph = nonzero_as_even_odd(rings_of(device_paths(m_ctx, outline, fz_concat(trm, ctm))));
             area.insert(area.end(), glyph.begin(), glyph.end());
         }
     return area;

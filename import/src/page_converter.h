@@ -6,6 +6,7 @@
 #include <mupdf/fitz.h>
 
 #include <exception>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -76,6 +77,9 @@ private:
     void render_alone(const Dot_Bounds& bounds, Draw&& draw, double pixels_per_dot_x = 1, double pixels_per_dot_y = 1);
 
     HT_RGB32 rgb(fz_colorspace* cs, const float* color, fz_color_params params) const;
+    // The glyph's outline in glyph space, loaded once a page (FreeType runs a glyph's hinting
+    // program each time it loads it); null for a glyph without one.
+    const fz_path* glyph_outline(fz_font* font, int gid) const;
     Area glyph_area(const fz_text* text, fz_matrix ctm, bool& complete) const;
     Dot_Paths glyph_paths(const fz_text* text, fz_matrix ctm) const;
     void draw_lines(Dot_Paths paths, const Line_Style& style, HT_RGB32 color);
@@ -95,6 +99,7 @@ private:
     int m_region_depth = 0;
     std::size_t m_points = 0, m_primitives = 0;
     std::uint64_t m_pixels = 0;
+    mutable std::map<std::pair<const fz_font*, int>, fz_path*> m_outlines;
 };
 
 }  // namespace trv8::import

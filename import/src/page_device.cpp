@@ -14,18 +14,21 @@ struct Page_Device {
 };
 
 // Runs the converter's handling of one call. Its exception is kept; MuPDF is then stopped by
-// fz_throw, after every C++ object of the handling is gone.
+// fz_throw, after every C++ object of the handling is gone. The error is an abort: the display
+// list's player carries on past any other error.
 template <class Call>
 void guarded(fz_context* ctx, fz_device* dev, Call&& call) {
     auto* device = reinterpret_cast<Page_Device*>(dev);
-    bool failed = false;
-    try {
-        call(*device->converter);
-    } catch (...) {
-        *device->failure = std::current_exception();
-        failed = true;
+    bool failed = static_cast<bool>(*device->failure);
+    if (!failed) {
+        try {
+            call(*device->converter);
+        } catch (...) {
+            *device->failure = std::current_exception();
+            failed = true;
+        }
     }
-    if (failed) fz_throw(ctx, FZ_ERROR_GENERIC, "the page's conversion stopped");
+    if (failed) fz_throw(ctx, FZ_ERROR_ABORT, "the page's conversion stopped");
 }
 
 void install_calls(fz_device& d) {

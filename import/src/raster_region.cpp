@@ -19,6 +19,12 @@ Raster_Region::Raster_Region(fz_context* ctx, const Dot_Bounds& box, int width, 
     fz_matrix to_pixels{float(sx), 0, 0, float(-sy), float(-m_box.x0 * sx), float(m_box.y1 * sy)};
     fz_pixmap* pixmap = nullptr;
     fz_device* device = nullptr;
+    if (box.empty()) {
+        // A device without operations: what is drawn into it goes nowhere.
+        mupdf_call(ctx, [&] { device = fz_new_device_of_size(ctx, sizeof(fz_device)); });
+        m_device = device;
+        return;
+    }
     mupdf_call(ctx, [&] {
         pixmap = fz_new_pixmap(ctx, fz_device_rgb(ctx), width, height, nullptr, 1);
         fz_clear_pixmap(ctx, pixmap);

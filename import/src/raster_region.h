@@ -12,7 +12,8 @@ namespace trv8::import {
 class Raster_Region {
 public:
     // A transparent picture of `box` (window dots, whole dots outwards) of `width` x `height`
-    // pixels. Throws Mupdf_Error when MuPDF cannot make it.
+    // pixels; an empty box makes a region that takes its calls and shows nothing. Throws
+    // Mupdf_Error when MuPDF cannot make it.
     Raster_Region(fz_context* ctx, const Dot_Bounds& box, int width, int height);
     ~Raster_Region();
     Raster_Region(const Raster_Region&) = delete;
@@ -20,6 +21,7 @@ public:
 
     // The draw device: calls take the page's transform, as the page device got them.
     fz_device* device() const { return m_device; }
+    bool shows_nothing() const { return m_pixmap == nullptr; }
     // Finishes the drawing; the picture laid over white where it is partly transparent, and
     // transparent where nothing was drawn.
     input::Shared_Image image();

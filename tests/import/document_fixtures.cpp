@@ -73,7 +73,7 @@ std::string svg_document(double width_mm, double height_mm, const Page_Painter& 
     std::string out;
     cairo_surface_t* surface =
         cairo_svg_surface_create_for_stream(append, &out, width_mm * points_per_mm, height_mm * points_per_mm);
-    cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_MM);
+    cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PT);
     draw_page(surface, page);
     cairo_surface_finish(surface);
     cairo_surface_destroy(surface);
@@ -234,6 +234,44 @@ Page_Painter straight_line(double x, double y, double length_mm) {
         cairo_line_to(cr, x + length_mm, y);
         cairo_stroke(cr);
     };
+}
+
+}  // namespace trv8::test
+
+#include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
+
+#include <cstring>
+
+namespace trv8::test {
+
+std::string encrypted_pdf(const std::string& pdf, const std::string& password) {
+    fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+    std::string out;
+    fz_buffer* volatile buffer = nullptr;
+    fz_try(ctx) {
+        fz_stream* in = fz_open_memory(ctx, reinterpret_cast<const unsigned char*>(pdf.data()), pdf.size());
+        ::pdf_document* doc = pdf_open_document_with_stream(ctx, in);
+        fz_drop_stream(ctx, in);
+        buffer = fz_new_buffer(ctx, pdf.size() * 2);
+        fz_output* output = fz_new_output_with_buffer(ctx, buffer);
+        pdf_write_options options = pdf_default_write_options;
+        options.do_encrypt = PDF_ENCRYPT_AES_256;
+        options.permissions = -1;
+        std::strncpy(options.upwd_utf8, password.c_str(), sizeof options.upwd_utf8 - 1);
+        std::strncpy(options.opwd_utf8, "owner", sizeof options.opwd_utf8 - 1);
+        pdf_write_document(ctx, doc, output, &options);
+        fz_close_output(ctx, output);
+        fz_drop_output(ctx, output);
+        pdf_drop_document(ctx, doc);
+        unsigned char* data = nullptr;
+        std::size_t size = fz_buffer_storage(ctx, buffer, &data);
+        out.assign(reinterpret_cast<const char*>(data), size);
+    }
+    fz_always(ctx) fz_drop_buffer(ctx, buffer);
+    fz_catch(ctx) throw std::runtime_error(fz_caught_message(ctx));
+    fz_drop_context(ctx);
+    return out;
 }
 
 }  // namespace trv8::test

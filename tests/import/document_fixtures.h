@@ -31,3 +31,8 @@ void paint_gradient(_cairo* cr);     // a linear and a radial gradient
 Page_Painter straight_line(double x, double y, double length_mm);
 
 }  // namespace trv8::test
+
+namespace trv8::test {
+// The PDF encrypted (AES-256) with `password` to open it, by MuPDF's writer.
+std::string encrypted_pdf(const std::string& pdf, const std::string& password);
+}  // namespace trv8::test

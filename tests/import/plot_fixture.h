@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "decoder/decoder.h"
+#include "input/configuration.h"
 #include "plot_command.h"
 
 namespace trv8::test {
@@ -49,15 +50,25 @@ protected:
         options.drawing = document;
         options.destination = (dir / "job.prn").string();
         options.module = DRIVER_MODULE;
-        if (!options.config) {
-            // A4 paper with 5 mm margins, so that A4 fixtures print at actual size.
-            options.config = write_config("{\"media\": {\"size\": \"A4_縦\", \"printable_area\": [0, 200, 0, 287]}}");
-        }
+        if (!options.config) options.config = write_config(a4_configuration());
         std::ostringstream out, err;
         int status = app::run_plot(options, out, err);
         return {status, out.str(), err.str()};
     }
     fs::path write_config(const std::string& json) const { return write("config.json", json); }
+    // The built-in configuration on A4 paper with 5 mm margins, so that A4 fixtures print at
+    // actual size, in colour.
+    static std::string a4_configuration() {
+        std::string json = input::default_configuration_json();
+        replace(json, "\"size\": \"A1_縦\"", "\"size\": \"A4_縦\"");
+        replace(json, "\"printable_area\": [0, 584, 0, 831]", "\"printable_area\": [0, 200, 0, 287]");
+        return json;
+    }
+    static void replace(std::string& text, const std::string& from, const std::string& to) {
+        std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
 
     fs::path dir;
 };

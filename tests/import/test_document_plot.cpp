@@ -2,7 +2,10 @@
 // errors a user can cause.
 #include <cmath>
 
+#include <algorithm>
+
 #include "document_fixtures.h"
+#include "io_test_support.h"
 #include "plot_fixture.h"
 
 namespace trv8::test {
@@ -75,9 +78,13 @@ TEST_F(Document_Plot, ChosenPagesArePlottedInTheOrderGiven) {
     options.document.pages = "4,1-2";
     std::vector<int> started;
     options.on_page = [&](int page, int count) { started.push_back(page * 10 + count); };
+    options.document.page_lines = true;
     Plot_Run run = plot(write("four.pdf", pdf_document(210, 297, pages)), options);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(started, (std::vector<int>{13, 23, 33}));
+    EXPECT_NE(run.err.find("page 2 of 3: " + (dir / "four.pdf").string() + " page 1, actual size: 1 primitives, "),
+              std::string::npos)
+        << run.err;
     auto segments = pe_segments(decoder::decode(job()));
     ASSERT_EQ(segments.size(), 3u);
     const double lengths[] = {80, 20, 40};
@@ -92,6 +99,30 @@ TEST_F(Document_Plot, ABlankPageGetsNoJobAndSaysSo) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("blank.pdf: page 1: nothing to plot; no job for it"), std::string::npos) << run.err;
     EXPECT_NE(run.out.find("1 page,"), std::string::npos) << run.out;
+}
+
+TEST_F(Document_Plot, PagesToAPrinterSocketGoThroughOneConnection) {
+    io_test::Tcp_Listener printer;  // serves one connection only
+    ASSERT_TRUE(printer.ok());
+    io_test::Received received;
+    printer.serve([&](int connection) {
+        received = io_test::read_to_end(connection);
+        ::close(connection);
+    });
+    std::vector<Page_Painter> pages{straight_line(20, 20, 50), straight_line(20, 20, 60)};
+    app::Plot_Options options;
+    options.destination = "socket://127.0.0.1:" + std::to_string(printer.port());
+    fs::path pdf = write("two.pdf", pdf_document(210, 297, pages));
+    options.drawing = pdf;
+    options.module = DRIVER_MODULE;
+    options.config = write_config(a4_configuration());
+    std::ostringstream out, err;
+    ASSERT_EQ(app::run_plot(options, out, err), 0) << err.str();
+    printer.join();
+    EXPECT_TRUE(received.clean_end);
+    std::vector<std::uint8_t> job(received.bytes.begin(), received.bytes.end());
+    std::vector<std::string> lines = decoder::pjl_lines(decoder::decode(job));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "@PJL EOJ"), 2);
 }
 
 // Bad input: a message naming the file (and the page) and what is wrong, and no job file.
@@ -123,6 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
         Bad_Input{"range.pdf", two_pages(), "2-3", "page 3 is out of range; the document has 2 pages"},
         Bad_Input{"cut.pdf", "%PDF-1.5\n1 0 obj\n<< /Type /Catalog", "", "cannot be read as PDF"},
         Bad_Input{"binary.dat", std::string("\x00\x01\x02\x03garbage", 11), "", "not a PDF, SVG or XPS document, nor a JSON drawing"},
+        Bad_Input{"sheet.ps", "%!PS-Adobe-3.0\n0 0 moveto 100 100 lineto stroke showpage\n", "",
+                  "not a PDF, SVG or XPS document, nor a JSON drawing"},
         Bad_Input{"empty.zip", "PK\x03\x04 nothing else", "", "cannot be read as XPS"}),
     [](const auto& info) {
         std::string name = info.param.name;

@@ -16,7 +16,8 @@
 namespace trv8::import {
 
 // What a file holds, told by its first bytes, not by its name: a PDF, SVG or XPS document;
-// other text is taken for a JSON drawing; anything else is of no known kind.
+// text that is empty or opens with { or [ is taken for a JSON drawing; anything else is of no
+// known kind.
 enum class File_Kind { drawing, pdf, svg, xps, unknown };
 File_Kind file_kind(std::string_view bytes);
 // "PDF", "SVG", "XPS", "JSON drawing", "unknown".
