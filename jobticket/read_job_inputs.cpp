@@ -36,20 +36,18 @@ std::int32_t media_source_index(std::u16string_view source_name) {
     return -1;
 }
 
-bool is_standard_roll(std::int32_t device_id, std::u16string_view media_type_name) {
-    const Standard_Roll_Names* row = row_for_model(standard_roll_rows, device_id);
-    if (!row) return false;
-    for (std::u16string_view name : row->names)
-        if (!name.empty() && name == media_type_name) return true;
-    return false;
-}
-
 std::vector<std::u16string_view> standard_roll_names(std::int32_t device_id) {
     std::vector<std::u16string_view> names;
     if (const Standard_Roll_Names* row = row_for_model(standard_roll_rows, device_id))
         for (std::u16string_view name : row->names)
             if (!name.empty()) names.push_back(name);
     return names;
+}
+
+bool is_standard_roll(std::int32_t device_id, std::u16string_view media_type_name) {
+    for (std::u16string_view name : standard_roll_names(device_id))
+        if (name == media_type_name) return true;
+    return false;
 }
 
 void read_media_source_index(Job_Inputs& inputs, const HT_Media_Configuration* media) {
