@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -133,6 +134,25 @@ Printer_App_Server::Printer_App_Server()
     // SNAP_COMMON (as root): both point into the scratch folder, so runs never meet.
     ::setenv("TMPDIR", m_dir.c_str(), 1);
     ::setenv("SNAP_COMMON", m_dir.c_str(), 1);
+    add_pappl_leak_suppressions();
+}
+
+// In the sanitizer build, the application's processes take PAPPL's own suppressions on top of
+// the project's (LeakSanitizer reads one file): a file of both in the scratch folder, named in
+// the LSAN_OPTIONS its processes inherit. The test process read its options when it started.
+void Printer_App_Server::add_pappl_leak_suppressions() const {
+    const char* options = std::getenv("LSAN_OPTIONS");
+    if (!options) return;
+    std::string text = options;
+    const std::string key = "suppressions=";
+    const std::size_t at = text.find(key);
+    if (at == std::string::npos) return;
+    const std::size_t end = std::min(text.find(':', at), text.size());
+    const fs::path combined = m_dir / "lsan.supp";
+    std::ofstream(combined) << slurp(text.substr(at + key.size(), end - at - key.size())) << "\n"
+                            << slurp(PAPPL_LSAN_SUPPRESSIONS);
+    text.replace(at, end - at, key + combined.string());
+    ::setenv("LSAN_OPTIONS", text.c_str(), 1);
 }
 
 Printer_App_Server::~Printer_App_Server() {

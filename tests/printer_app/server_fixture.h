@@ -77,6 +77,8 @@ public:
     std::string log() const;
 
 private:
+    void add_pappl_leak_suppressions() const;
+
     fs::path m_dir;
     int m_port = 0;
     pid_t m_pid = -1;
