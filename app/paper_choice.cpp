@@ -1,7 +1,5 @@
 #include "paper_choice.h"
 
-#include "input/configuration.h"
-
 namespace trv8::app {
 
 namespace {
@@ -28,12 +26,6 @@ std::optional<HT_Media_Size> smallest_holding_size(const HT_Media_Capabilities& 
     if (smallest) return *smallest;
     if (largest) return *largest;
     return std::nullopt;
-}
-
-void use_paper_size(HT_Media_Configuration& media, const HT_Media_Capabilities& sizes, const HT_Media_Size& size) {
-    const std::u16string before = media.size_name;
-    media.size_name = size.name;
-    input::follow_size(media, &sizes, before);
 }
 
 }  // namespace trv8::app

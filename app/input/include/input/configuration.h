@@ -25,11 +25,6 @@ HT_Smart_Pointer<HT_Std_Plotter_Definition> load_configuration(std::string_view 
 void apply_configuration_text(std::string_view json_text, const std::string& source_name,
                               HT_Std_Plotter_Definition& definition, const std::string& model_name = {});
 
-// Puts the printable area on the media's size after it changed from `before`: the margins the
-// area left on the size before (the model's margins) stay, so the window follows the paper. A
-// size unknown to `sizes`, or one too small for the margins, leaves the area as it is.
-void follow_size(HT_Media_Configuration& media, const HT_Media_Capabilities* sizes, const std::u16string& before);
-
 // The built-in default configuration (data/default_config.json) and the definition it gives.
 std::string default_configuration_json();
 HT_Smart_Pointer<HT_Std_Plotter_Definition> load_default_configuration();
