@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/custom.h"
 #include "host/ht_string.h"
 #include "module_definition.h"
+#include "printing/print_options.h"
 
 namespace trv8::printer_app {
 
@@ -34,22 +34,13 @@ std::string configuration_text(const Job_Setup& setup, int image_quality) {
     return config.dump();
 }
 
-void set_custom(HT_Std_Custom_Configurations& items, const Custom_Values& values) {
-    for (const auto& [key, value] : values) {
-        HT_Smart_Pointer<HT_Custom_Data> data;
-        if (value.is_text) data = HT_Make<HT_Std_String_Custom_Data>(value.text);
-        else data = HT_Make<HT_Std_Long_Custom_Data>(value.number);
-        if (!data || !items.set(key, data)) throw std::bad_alloc();
-    }
-}
-
 }  // namespace
 
 HT_Smart_Pointer<HT_Std_Plotter_Definition> job_definition(const app::Driver_Module& module, const Job_Setup& setup,
                                                            int image_quality, const std::filesystem::path& destination) {
     auto definition = app::load_module_definition(module, configuration_text(setup, image_quality), "job settings");
     HT_Std_Plotter_Configuration& configuration = *definition->get_plotter_configuration();
-    set_custom(*configuration.get_custom_configuration(), setup.custom);
+    printing::apply_print_options(*definition, setup.choices);
     configuration.get_io_configuration()->destination = HT_Utf16(destination.string());
     return definition;
 }

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "description/custom_settings_schema.h"
 #include "jobticket/read_job_inputs.h"
 #include "media_names.h"
 
@@ -57,13 +56,13 @@ int chosen_resolution(const Model& model, int dpi) {
     throw Setting_Error("printer-resolution: the model has no " + std::to_string(dpi) + " dpi mode");
 }
 
-// The output bin is the index of the tray entry: OutTrayMode.
-void set_tray(const Printer_Model& printer_model, const pappl_pr_options_t& options, Custom_Values& custom) {
-    if (!options.output_bin[0] || !printer_model.model->offered.count(setting_key::OutTrayMode)) return;
+// A model without an output-tray choice ignores the output bin.
+void set_tray(const Printer_Model& printer_model, const pappl_pr_options_t& options, printing::Option_Choices& choices) {
+    if (!options.output_bin[0] || printer_model.trays.empty()) return;
     int index = choice_index(printer_model.trays, options.output_bin);
     if (index < 0 || index >= PAPPL_MAX_BIN)
         throw Setting_Error(std::string("output-bin: the model has no output bin \"") + options.output_bin + "\"");
-    custom[setting_key::OutTrayMode] = Stored_Setting{index, {}, false};
+    choices.emplace_back("OutputBin", printer_model.trays[static_cast<std::size_t>(index)].choice);
 }
 
 }  // namespace
@@ -88,8 +87,8 @@ Job_Setup job_setup(const Printer_Model& printer_model, const Vendor_Values& def
     setup.raster = &chosen_raster(model, color && model.is_color(), options.printer_resolution[0]);
     setup.dpi = chosen_resolution(model, options.printer_resolution[0]);
     setup.copies = copies < 1 ? 1 : copies > 999 ? 999 : copies;
-    setup.custom = custom_values(model, defaults, options.num_vendor, options.vendor);
-    set_tray(printer_model, options, setup.custom);
+    setup.choices = vendor_choices(model, defaults, options.num_vendor, options.vendor);
+    set_tray(printer_model, options, setup.choices);
     return setup;
 }
 

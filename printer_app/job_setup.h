@@ -23,7 +23,7 @@ struct Job_Setup {
     const Raster_Entry* raster = nullptr;  // the colour mode
     int dpi = 0;                           // the resolution plotted at, one of the model's
     int copies = 1;
-    Custom_Values custom;
+    printing::Option_Choices choices;  // of the model's print options: its settings and output bin
 };
 
 // `color` is whether the job is to be printed in colour (the raster page's colour space, or

@@ -32,8 +32,6 @@ std::string display_name(const PM_Object& data, const std::u16string& entry) {
 }
 
 void read_custom(const HT_Std_Plotter_Definition& definition, Model& model) {
-    if (const auto* caps = definition.get_plotter_capabilities()->get_custom_capabilities())
-        for (const auto& capability : caps->capabilities()) model.offered.insert(capability->key());
     const auto* items = definition.get_plotter_configuration()->get_custom_configuration();
     if (!items) return;
     for (const auto& item : items->items()) {
@@ -80,6 +78,7 @@ Model read_model(const app::Driver_Module& module, const PM_Object& data, const 
     read_custom(*definition, model);
     read_media(*definition, model);
     read_raster(*definition, model);
+    model.options = printing::model_print_options(*definition);
     model.device_id = static_cast<std::int32_t>(model.stored_long(setting_key::Device_ID));
     if (model.sizes.empty() || model.raster_entries.empty())
         throw std::runtime_error(name + ": the model data gives it no media sizes or no resolutions");
@@ -103,6 +102,12 @@ bool Model::is_color() const {
     for (const Raster_Entry& entry : raster_entries)
         if (entry.color) return true;
     return false;
+}
+
+const printing::Print_Option* Model::option(std::string_view keyword) const {
+    for (const printing::Print_Option& option : options)
+        if (option.keyword == keyword) return &option;
+    return nullptr;
 }
 
 int entry_resolution(std::u16string_view entry_name) {

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "module_loader.h"
+#include "printing/print_options.h"
 
 namespace trv8::printer_app {
 
@@ -40,17 +40,21 @@ struct Model {
     std::int32_t device_id = 0;
     std::vector<Media_Size> sizes;
     std::vector<Raster_Entry> raster_entries;  // in the model data's order
-    std::set<std::u16string> offered;          // the keys of its custom capabilities
     std::map<std::u16string, Stored_Setting> stored;  // its stored custom settings
     // The stored media and raster configuration, the defaults of a new printer.
     std::u16string default_size, default_source, default_type, default_raster_entry;
     // The unprintable border around the printable area, in millimetres: what the stored
     // printable area leaves of the stored size on either side.
     double side_margin_mm = 0, end_margin_mm = 0;
+    // Its print options: which settings it offers, their choices and checks, and what a
+    // choice sets in a job's configuration.
+    std::vector<printing::Print_Option> options;
 
     long stored_long(const char16_t* key) const;
     const Media_Size* find_size(std::u16string_view name) const;
     bool is_color() const;
+    // The print option `keyword`, or null when the model does not offer it.
+    const printing::Print_Option* option(std::string_view keyword) const;
 };
 
 class Model_Catalogue {

@@ -14,8 +14,17 @@ std::vector<Media_Type> media_types(const Model& model) {
     return types;
 }
 
+namespace {
+
+std::vector<Option_Choice> output_bins(const Model& model) {
+    const printing::Print_Option* tray = model.option("OutputBin");
+    return tray ? ipp_choices(*tray) : std::vector<Option_Choice>{};
+}
+
+}  // namespace
+
 Printer_Model::Printer_Model(const Model& m)
-    : model(&m), sources(paper_sources(m)), types(media_types(m)), trays(output_tray_choices(m.device_id)) {
+    : model(&m), sources(paper_sources(m)), types(media_types(m)), trays(output_bins(m)) {
     for (const Media_Size& size : m.sizes) media.push_back(pwg_media_name(size));
 }
 

@@ -27,7 +27,7 @@ struct Printer_Model {
     std::vector<std::string> media;  // PWG names, one for each of the model's sizes, in order
     std::vector<Paper_Source> sources;
     std::vector<Media_Type> types;
-    std::vector<Option_Choice> trays;  // the output-tray row; output bins are its first 16
+    std::vector<Option_Choice> trays;  // the OutputBin option's choices; output bins are its first 16
 };
 
 }  // namespace trv8::printer_app
