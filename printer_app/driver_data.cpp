@@ -6,7 +6,6 @@
 
 #include "description/custom_settings_schema.h"
 #include "host/ht_string.h"
-#include "jobticket/read_job_inputs.h"
 #include "vendor_settings.h"
 
 namespace trv8::printer_app {
@@ -32,15 +31,17 @@ std::size_t default_size_index(const Model& model) {
     return 0;
 }
 
+// The options' defaults are the model's stored source and media type.
 const Paper_Source& default_source(const Printer_Model& printer_model) {
-    const int index = jobticket::media_source_index(printer_model.model->default_source);
-    const Paper_Source* source = find_source_index(printer_model.sources, index);
+    const printing::Print_Option* slot = printer_model.model->option("InputSlot");
+    const Paper_Source* source = slot ? find_source_choice(printer_model.sources, slot->default_choice) : nullptr;
     return source ? *source : printer_model.sources.front();
 }
 
 const Media_Type& default_type(const Printer_Model& printer_model) {
+    const printing::Print_Option* option = printer_model.model->option("MediaType");
     for (const Media_Type& type : printer_model.types)
-        if (type.name == printer_model.model->default_type) return type;
+        if (option && type.choice == option->default_choice) return type;
     return printer_model.types.front();
 }
 

@@ -20,8 +20,6 @@ std::string configuration_text(const Job_Setup& setup, int image_quality) {
         {"model", HT_Utf8(model.entry)},
         {"media",
          {{"size", HT_Utf8(setup.size->name)},
-          {"source", "P" + std::to_string(setup.source_index)},
-          {"type", HT_Utf8(setup.media_type)},
           {"copies", setup.copies},
           {"printable_area", {0, width, 0, length}}}},
         {"res_color_mem",

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "jobticket/read_job_inputs.h"
 #include "media_names.h"
 
 namespace trv8::printer_app {
@@ -15,23 +14,31 @@ const Media_Size& chosen_size(const Printer_Model& printer_model, const pappl_me
     return *size;
 }
 
-int chosen_source(const Printer_Model& printer_model, const Ready_Media& ready, const pappl_media_col_t& media,
-                  const std::string& size_name) {
+// The source's InputSlot choice; none for the model's stored source.
+void choose_source(const Printer_Model& printer_model, const Ready_Media& ready, const pappl_media_col_t& media,
+                   const std::string& size_name, printing::Option_Choices& choices) {
     if (!media.source[0] || std::string_view(media.source) == "auto") {
         for (const auto& [source_keyword, ready_size] : ready)
             if (ready_size == size_name)
-                if (const Paper_Source* source = find_source(printer_model.sources, source_keyword)) return source->index;
-        return jobticket::media_source_index(printer_model.model->default_source);
+                if (const Paper_Source* source = find_source(printer_model.sources, source_keyword)) {
+                    choices.emplace_back("InputSlot", source->choice);
+                    return;
+                }
+        return;
     }
     const Paper_Source* source = find_source(printer_model.sources, media.source);
     if (!source) throw Setting_Error(std::string("media-source: the model has no source \"") + media.source + "\"");
-    return source->index;
+    choices.emplace_back("InputSlot", source->choice);
 }
 
-std::u16string chosen_type(const Printer_Model& printer_model, const pappl_media_col_t& media) {
-    if (!media.type[0]) return printer_model.model->default_type;
+// The media type's MediaType choice; none for the model's stored type.
+void choose_type(const Printer_Model& printer_model, const pappl_media_col_t& media, printing::Option_Choices& choices) {
+    if (!media.type[0]) return;
     for (const Media_Type& type : printer_model.types)
-        if (type.keyword == media.type) return type.name;
+        if (type.keyword == media.type) {
+            choices.emplace_back("MediaType", type.choice);
+            return;
+        }
     throw Setting_Error(std::string("media-type: the model has no media type \"") + media.type + "\"");
 }
 
@@ -82,12 +89,13 @@ Job_Setup job_setup(const Printer_Model& printer_model, const Vendor_Values& def
     setup.printer_model = &printer_model;
     setup.size = &chosen_size(printer_model, options.media);
     const std::size_t size_index = static_cast<std::size_t>(setup.size - model.sizes.data());
-    setup.source_index = chosen_source(printer_model, ready, options.media, printer_model.media[size_index]);
-    setup.media_type = chosen_type(printer_model, options.media);
+    choose_source(printer_model, ready, options.media, printer_model.media[size_index], setup.choices);
+    choose_type(printer_model, options.media, setup.choices);
     setup.raster = &chosen_raster(model, color && model.is_color(), options.printer_resolution[0]);
     setup.dpi = chosen_resolution(model, options.printer_resolution[0]);
     setup.copies = copies < 1 ? 1 : copies > 999 ? 999 : copies;
-    setup.choices = vendor_choices(model, defaults, options.num_vendor, options.vendor);
+    printing::Option_Choices settings = vendor_choices(model, defaults, options.num_vendor, options.vendor);
+    setup.choices.insert(setup.choices.end(), settings.begin(), settings.end());
     set_tray(printer_model, options, setup.choices);
     return setup;
 }

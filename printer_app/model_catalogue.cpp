@@ -51,8 +51,6 @@ void read_media(const HT_Std_Plotter_Definition& definition, Model& model) {
         for (const HT_Media_Size& size : sizes->sizes()) model.sizes.push_back({size.name, size.x, size.y});
     const HT_Media_Configuration* media = definition.get_plotter_configuration()->get_media_configuration();
     model.default_size = media->size_name;
-    model.default_source = media->source_name;
-    model.default_type = media->media_type_name;
     if (const Media_Size* size = model.find_size(media->size_name)) {
         const auto& area = media->printable_area;
         model.side_margin_mm = std::max(0.0, (size->width_mm - (area[1] - area[0])) / 2);
@@ -79,6 +77,7 @@ Model read_model(const app::Driver_Module& module, const PM_Object& data, const 
     read_media(*definition, model);
     read_raster(*definition, model);
     model.options = printing::model_print_options(*definition);
+    model.paper_sources = printing::model_paper_sources(*definition);
     model.device_id = static_cast<std::int32_t>(model.stored_long(setting_key::Device_ID));
     if (model.sizes.empty() || model.raster_entries.empty())
         throw std::runtime_error(name + ": the model data gives it no media sizes or no resolutions");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "module_loader.h"
+#include "printing/paper_sources.h"
 #include "printing/print_options.h"
 
 namespace trv8::printer_app {
@@ -41,8 +42,9 @@ struct Model {
     std::vector<Media_Size> sizes;
     std::vector<Raster_Entry> raster_entries;  // in the model data's order
     std::map<std::u16string, Stored_Setting> stored;  // its stored custom settings
-    // The stored media and raster configuration, the defaults of a new printer.
-    std::u16string default_size, default_source, default_type, default_raster_entry;
+    std::vector<printing::Model_Source> paper_sources;
+    // The stored size and raster entry, the defaults of a new printer.
+    std::u16string default_size, default_raster_entry;
     // The unprintable border around the printable area, in millimetres: what the stored
     // printable area leaves of the stored size on either side.
     double side_margin_mm = 0, end_margin_mm = 0;

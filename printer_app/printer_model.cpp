@@ -1,16 +1,16 @@
 #include "printer_model.h"
 
 #include "ipp_keyword.h"
-#include "jobticket/read_job_inputs.h"
+#include "host/ht_string.h"
 #include "media_names.h"
 
 namespace trv8::printer_app {
 
 std::vector<Media_Type> media_types(const Model& model) {
     std::vector<Media_Type> types;
-    for (std::u16string_view name : jobticket::standard_roll_names(model.device_id))
-        types.push_back({keyword_text(name), std::u16string(name)});
-    types.push_back({"other", u"Other"});
+    if (const printing::Print_Option* option = model.option("MediaType"))
+        for (const printing::Print_Choice& choice : option->choices)
+            types.push_back({keyword_text(HT_Utf16(choice.keyword)), choice.keyword});
     return types;
 }
 
