@@ -89,6 +89,7 @@ Job_Setup job_setup(const Printer_Model& printer_model, const Vendor_Values& def
     setup.printer_model = &printer_model;
     setup.size = &chosen_size(printer_model, options.media);
     const std::size_t size_index = static_cast<std::size_t>(setup.size - model.sizes.data());
+    setup.choices.emplace_back("PageSize", setup.size->choice);
     choose_source(printer_model, ready, options.media, printer_model.media[size_index], setup.choices);
     choose_type(printer_model, options.media, setup.choices);
     setup.raster = &chosen_raster(model, color && model.is_color(), options.printer_resolution[0]);

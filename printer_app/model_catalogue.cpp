@@ -46,15 +46,17 @@ void read_custom(const HT_Std_Plotter_Definition& definition, Model& model) {
     }
 }
 
-void read_media(const HT_Std_Plotter_Definition& definition, Model& model) {
-    if (const auto* sizes = definition.get_plotter_capabilities()->get_media_capabilities())
-        for (const HT_Media_Size& size : sizes->sizes()) model.sizes.push_back({size.name, size.x, size.y});
-    const HT_Media_Configuration* media = definition.get_plotter_configuration()->get_media_configuration();
-    model.default_size = media->size_name;
-    if (const Media_Size* size = model.find_size(media->size_name)) {
-        const auto& area = media->printable_area;
-        model.side_margin_mm = std::max(0.0, (size->width_mm - (area[1] - area[0])) / 2);
-        model.end_margin_mm = std::max(0.0, (size->length_mm - (area[3] - area[2])) / 2);
+// The sizes are the PageSize choices; the border is what the printable area of the stored
+// size leaves of it, split evenly between the two sides.
+void read_media(Model& model) {
+    const printing::Print_Option* page_size = model.option("PageSize");
+    if (!page_size) return;
+    for (const printing::Print_Choice& choice : page_size->choices)
+        model.sizes.push_back({HT_Utf16(choice.value), choice.width, choice.length, choice.keyword});
+    if (const printing::Print_Choice* stored = page_size->find(page_size->default_choice)) {
+        model.default_size = HT_Utf16(stored->value);
+        model.side_margin_mm = std::max(0.0, (stored->width - (stored->right - stored->left)) / 2.0);
+        model.end_margin_mm = std::max(0.0, (stored->length - (stored->top - stored->bottom)) / 2.0);
     }
 }
 
@@ -74,9 +76,9 @@ Model read_model(const app::Driver_Module& module, const PM_Object& data, const 
     model.driver_name = lower_ascii(name);
     model.display_name = display_name(data, entry);
     read_custom(*definition, model);
-    read_media(*definition, model);
-    read_raster(*definition, model);
     model.options = printing::model_print_options(*definition);
+    read_media(model);
+    read_raster(*definition, model);
     model.paper_sources = printing::model_paper_sources(*definition);
     model.device_id = static_cast<std::int32_t>(model.stored_long(setting_key::Device_ID));
     if (model.sizes.empty() || model.raster_entries.empty())

@@ -18,6 +18,7 @@ namespace trv8::printer_app {
 struct Media_Size {
     std::u16string name;  // the model data's ("A1_縦")
     double width_mm = 0, length_mm = 0;
+    std::string choice;   // the PageSize choice, "A1"
 };
 
 // A resolution/colour/memory entry; entries are named with their resolution ("Color_600").
