@@ -43,7 +43,7 @@ struct Model {
     std::vector<Media_Size> sizes;
     std::vector<Raster_Entry> raster_entries;  // in the model data's order
     std::map<std::u16string, Stored_Setting> stored;  // its stored custom settings
-    std::vector<printing::Model_Source> paper_sources;
+    std::vector<printing::Model_Source> paper_sources;  // its sources and their kinds, in the row's order
     // The stored size and raster entry, the defaults of a new printer.
     std::u16string default_size, default_raster_entry;
     // The unprintable border around the printable area, in millimetres: what the stored

@@ -1,7 +1,7 @@
 #include "printer_model.h"
 
-#include "ipp_keyword.h"
 #include "host/ht_string.h"
+#include "ipp_keyword.h"
 #include "media_names.h"
 
 namespace trv8::printer_app {
