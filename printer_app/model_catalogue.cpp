@@ -10,6 +10,7 @@
 #include "host/pm_caps_loader.h"
 #include "host/pm_object.h"
 #include "module_definition.h"
+#include "printing/colour_entries.h"
 
 namespace trv8::printer_app {
 
@@ -63,7 +64,7 @@ void read_media(Model& model) {
 void read_raster(const HT_Std_Plotter_Definition& definition, Model& model) {
     if (const auto* entries = definition.get_plotter_capabilities()->get_res_color_mem_capabilities())
         for (const HT_ResColorMem_Entry& entry : entries->entries())
-            if (int dpi = entry_resolution(entry.name); dpi > 0)
+            if (int dpi = printing::entry_dpi(entry.name); dpi > 0)
                 model.raster_entries.push_back({entry.name, dpi, entry.kind_code != 3 && entry.count > 0});
     model.default_raster_entry = definition.get_plotter_configuration()->get_res_color_mem_configuration()->name;
 }
@@ -109,17 +110,6 @@ const printing::Print_Option* Model::option(std::string_view keyword) const {
     for (const printing::Print_Option& option : options)
         if (option.keyword == keyword) return &option;
     return nullptr;
-}
-
-int entry_resolution(std::u16string_view entry_name) {
-    std::size_t underscore = entry_name.rfind(u'_');
-    if (underscore == std::u16string_view::npos || underscore + 1 == entry_name.size()) return 0;
-    int dpi = 0;
-    for (char16_t c : entry_name.substr(underscore + 1)) {
-        if (c < u'0' || c > u'9' || dpi > 100000) return 0;
-        dpi = dpi * 10 + (c - u'0');
-    }
-    return dpi;
 }
 
 Model_Catalogue::Model_Catalogue(const app::Driver_Module& module, const std::filesystem::path& module_path) {

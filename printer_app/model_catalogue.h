@@ -73,7 +73,4 @@ private:
     std::vector<Model> m_models;
 };
 
-// The resolution an entry's name ends with ("Monochrome_300": 300); 0 when it names none.
-int entry_resolution(std::u16string_view entry_name);
-
 }  // namespace trv8::printer_app

@@ -5,6 +5,7 @@
 
 #include "host/ht_string.h"
 #include "option_building.h"
+#include "printing/colour_entries.h"
 
 namespace trv8::printing {
 
@@ -31,7 +32,7 @@ struct Entry_Name {
     int dpi = 0;
 };
 
-std::optional<Entry_Name> split_entry_name(const std::u16string& name) {
+std::optional<Entry_Name> split_entry_name(std::u16string_view name) {
     std::string text = HT_Utf8(name);
     std::size_t cut = text.rfind('_');
     if (cut == std::string::npos) return std::nullopt;
@@ -58,6 +59,11 @@ std::vector<Entry_Name> entry_names(const HT_Std_Plotter_Definition& model) {
 std::string dpi_keyword(int dpi) { return std::to_string(dpi) + "dpi"; }
 
 }  // namespace
+
+int entry_dpi(std::u16string_view entry_name) {
+    std::optional<Entry_Name> name = split_entry_name(entry_name);
+    return name ? name->dpi : 0;
+}
 
 std::vector<Print_Option> colour_options(const HT_Std_Plotter_Definition& model) {
     Print_Option colour = make_option("ColorModel", "Colour", "カラー", Option_Target::colour_model, Option_Group::colour);
