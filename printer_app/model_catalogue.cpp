@@ -65,7 +65,7 @@ void read_raster(const HT_Std_Plotter_Definition& definition, Model& model) {
     if (const auto* entries = definition.get_plotter_capabilities()->get_res_color_mem_capabilities())
         for (const HT_ResColorMem_Entry& entry : entries->entries())
             if (int dpi = printing::entry_dpi(entry.name); dpi > 0)
-                model.raster_entries.push_back({entry.name, dpi, entry.kind_code != 3 && entry.count > 0});
+                model.raster_entries.push_back({entry.name, dpi, printing::is_colour_entry(entry)});
     model.default_raster_entry = definition.get_plotter_configuration()->get_res_color_mem_configuration()->name;
 }
 

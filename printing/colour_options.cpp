@@ -24,8 +24,8 @@ constexpr Colour_Name colour_names[] = {
     {"Color", "RGB", "Colour", "カラー"},
 };
 
-// Monochrome entries (kind 3) plot without colour raster; the others with it.
-constexpr int monochrome_kind = 3, colour_raster_code = 4, monochrome_code = 0;
+// Colour entries plot with colour raster; the others without.
+constexpr int colour_raster_code = 4, monochrome_code = 0;
 
 struct Entry_Name {
     std::string colour;
@@ -63,6 +63,11 @@ std::string dpi_keyword(int dpi) { return std::to_string(dpi) + "dpi"; }
 int entry_dpi(std::u16string_view entry_name) {
     std::optional<Entry_Name> name = split_entry_name(entry_name);
     return name ? name->dpi : 0;
+}
+
+bool is_colour_entry(const HT_ResColorMem_Entry& entry) {
+    constexpr int monochrome_kind = 3;
+    return entry.kind_code != monochrome_kind && entry.count > 0;
 }
 
 std::vector<Print_Option> colour_options(const HT_Std_Plotter_Definition& model) {
@@ -122,7 +127,7 @@ void select_colour_entry(HT_Std_Plotter_Definition& model, const std::optional<s
     if (!entry)
         throw Print_Option_Error("ColorModel and Resolution: the model has no " + colour + " mode at " + dpi + " dpi");
     rcm.name = rcm.current.name = name;
-    rcm.current.color_code = entry->kind_code == monochrome_kind ? monochrome_code : colour_raster_code;
+    rcm.current.color_code = is_colour_entry(*entry) ? colour_raster_code : monochrome_code;
     rcm.current.resolution[0] = rcm.current.resolution[1] = static_cast<float>(split_entry_name(name)->dpi);
 }
 
