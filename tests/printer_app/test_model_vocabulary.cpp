@@ -128,5 +128,26 @@ TEST(Model_Vocabulary, SettingValuesAreTakenOnlyWithinTheModelsChoices) {
             << offered->name;
 }
 
+// The printer's attributes and the PPD's options are one set of choices: a value of either
+// names the same choice, so both set the configuration the same way.
+TEST(Model_Vocabulary, IppValuesNameThePpdsChoices) {
+    const Model* model = context().catalogue().find("trv8_4200");
+    ASSERT_NE(model, nullptr);
+    const char* names[] = {"trv8-top-margin", "trv8-plot-position", "trv8-mirror", "trv8-all-black",
+                           "trv8-end-emulation"};
+    const char* values[] = {"15", "left", "true", "false", "quill"};
+    cups_option_t* options = nullptr;
+    int count = 0;
+    for (int i = 0; i < 5; ++i) count = cupsAddOption(names[i], values[i], count, &options);
+    const printing::Option_Choices choices = vendor_choices(*model, {{"trv8-bottom-margin", "20"}}, count, options);
+    cupsFreeOptions(count, options);
+    const printing::Option_Choices expected = {{"EndEmulation", "QUILL"}, {"TopMargin", "Custom.15"},
+                                               {"BottomMargin", "20"},    {"PlotPosition", "Left"},
+                                               {"MirrorPrint", "True"},   {"FillMode", "AsDrawn"}};
+    for (const auto& choice : expected)
+        EXPECT_NE(std::find(choices.begin(), choices.end(), choice), choices.end()) << choice.first;
+    EXPECT_EQ(choices.size(), expected.size());
+}
+
 }  // namespace
 }  // namespace trv8::printer_app
