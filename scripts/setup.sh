@@ -3,7 +3,8 @@
 set -euo pipefail
 packages=(cmake g++ ninja-build pkg-config nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
           libpng-dev libjpeg62-turbo-dev libpolyclipping-dev libcairo2-dev qt6-base-dev fonts-ipafont-gothic
-          clang-14 libfuzzer-14-dev)
+          clang-14 libfuzzer-14-dev
+          hershey-fonts-data plotutils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

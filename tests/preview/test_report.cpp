@@ -9,9 +9,9 @@ using Strings = std::vector<std::string>;
 TEST(Report, UnknownCommandsAreListedOnceEachInTheOrderMet)
 {
     const Plot plot{kLandscape};
-    const std::string job = plot.job("LBab" + raw({3}) + "WG100,0,90;LBcd" + raw({3}) + ESC + "*v3S" + ESC + "*c5G" +
-                                     "WG1,0,9;" + ESC + "z");
-    EXPECT_EQ(render(job).report.unknown_commands, (Strings{"LB", "WG", "ESC*v#S", "ESC*c#G", "ESCz"}));
+    const std::string job =
+        plot.job("XX1;YY100,0,90;XX2;" + ESC + "*v3S" + ESC + "*c5G" + "YY1,0,9;" + ESC + "z");
+    EXPECT_EQ(render(job).report.unknown_commands, (Strings{"XX", "YY", "ESC*v#S", "ESC*c#G", "ESCz"}));
 }
 
 struct NoteCase {
