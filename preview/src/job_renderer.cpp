@@ -7,7 +7,10 @@ namespace trv8::preview {
 using decoder::Kind;
 using decoder::Piece;
 
-JobRenderer::JobRenderer(const PreviewOptions& options) : page_(options.dpi), hpgl_(page_), rtl_(page_) {}
+JobRenderer::JobRenderer(const PreviewOptions& options, PageTarget& target)
+    : page_(options.dpi, target), hpgl_(page_), rtl_(page_)
+{
+}
 
 void JobRenderer::feed(const Piece& piece)
 {
@@ -43,33 +46,75 @@ void JobRenderer::device_command(const Piece& piece)
     if (!page_.canvas.set_mirror(v[2] == 1)) page_.log.note("a mirror command after the first marks is ignored");
 }
 
-Preview JobRenderer::finish()
+RenderReport JobRenderer::finish()
 {
     hpgl_.flush();
     rtl_.end_raster();
-    if (page_.canvas.marks_after_end()) page_.log.note("the job has more than one page; the preview shows the first");
+    RenderReport report;
+    report.pages = page_.canvas.finish(page_.frame);
     if (const std::string problem = page_.canvas.problem(); !problem.empty())
         page_.log.note("painting stopped early: " + problem);
+    report.unknown_commands = page_.log.unknown_commands();
+    report.notes = page_.log.notes();
+    return report;
+}
+
+namespace {
+
+template <typename Feed>
+RenderReport render_into(PageTarget& target, const PreviewOptions& options, Feed feed)
+{
+    JobRenderer renderer(options, target);
+    feed(renderer);
+    return renderer.finish();
+}
+
+void feed_bytes(JobRenderer& renderer, std::span<const std::uint8_t> job)
+{
+    decoder::PieceReader reader(job);
+    while (auto piece = reader.next()) renderer.feed(*piece);
+}
+
+Preview single_page(const PreviewOptions& options, const std::function<void(JobRenderer&)>& feed)
+{
+    PictureTarget target(options.page, nullptr);
     Preview preview;
-    preview.picture = page_.canvas.take_picture(page_.frame);
-    preview.report.unknown_commands = page_.log.unknown_commands();
-    preview.report.notes = page_.log.notes();
+    preview.report = render_into(target, options, feed);
+    preview.picture = target.take_kept();
+    if (preview.picture.empty())
+        throw PreviewError("the job has " + std::to_string(preview.report.pages) + " page" +
+                           (preview.report.pages == 1 ? "" : "s") + "; there is no page " +
+                           std::to_string(options.page));
     return preview;
 }
 
+}  // namespace
+
 Preview render_preview(const std::vector<Piece>& pieces, const PreviewOptions& options)
 {
-    JobRenderer renderer(options);
-    for (const Piece& piece : pieces) renderer.feed(piece);
-    return renderer.finish();
+    return single_page(options, [&](JobRenderer& r) {
+        for (const Piece& piece : pieces) r.feed(piece);
+    });
 }
 
 Preview render_preview(std::span<const std::uint8_t> job, const PreviewOptions& options)
 {
-    JobRenderer renderer(options);
-    decoder::PieceReader reader(job);
-    while (auto piece = reader.next()) renderer.feed(*piece);
-    return renderer.finish();
+    return single_page(options, [&](JobRenderer& r) { feed_bytes(r, job); });
+}
+
+RenderReport render_pages(std::span<const std::uint8_t> job, const PreviewOptions& options, const PageSink& sink)
+{
+    PictureTarget target(0, sink);
+    return render_into(target, options, [&](JobRenderer& r) { feed_bytes(r, job); });
+}
+
+RenderReport render_pdf(std::span<const std::uint8_t> job, const PreviewOptions& options,
+                        const std::filesystem::path& pdf)
+{
+    PdfTarget target(pdf);
+    RenderReport report = render_into(target, options, [&](JobRenderer& r) { feed_bytes(r, job); });
+    target.finish();
+    return report;
 }
 
 }  // namespace trv8::preview

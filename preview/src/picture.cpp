@@ -3,6 +3,8 @@
 #include <cairo.h>
 
 #include <stdexcept>
+
+#include "atomic_file.h"
 #include <string>
 
 namespace trv8::preview {
@@ -42,9 +44,12 @@ Rgb Picture::pixel(int x, int y) const
 void Picture::write_png(const std::filesystem::path& path) const
 {
     if (!surface_) throw std::runtime_error(path.string() + ": there is no picture to write");
-    const cairo_status_t status = cairo_surface_write_to_png(surface_.get(), path.c_str());
-    if (status != CAIRO_STATUS_SUCCESS)
+    AtomicFile file(path);
+    const cairo_status_t status = cairo_surface_write_to_png_stream(surface_.get(), write_to_atomic_file, &file);
+    // A failed write is reported with its reason by commit(); cairo's own failures here.
+    if (status != CAIRO_STATUS_SUCCESS && status != CAIRO_STATUS_WRITE_ERROR)
         throw std::runtime_error(path.string() + ": cannot be written: " + cairo_status_to_string(status));
+    file.commit();
 }
 
 }  // namespace trv8::preview

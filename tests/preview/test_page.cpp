@@ -1,4 +1,8 @@
 // The page: its size from PS, rotation, mirroring, clipping, later pages and size limits.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "preview_fixtures.h"
 
 namespace trv8::preview::test {
@@ -85,16 +89,70 @@ TEST(Scaling, UserUnitsMapOntoTheScalingPoints)
     EXPECT_TRUE(near(at_mm(preview.picture, 60, 40), kBlack));
 }
 
-TEST(Pages, MarksAfterThePageAdvanceAreNotShown)
+TEST(Pages, PageAdvanceStartsTheNextPage)
 {
     const Plot plot{kLandscape};
-    const Preview preview =
-        render(plot.job("PW1" + plot.polyline({{10, 10}, {50, 10}}) + "PG;" + plot.polyline({{10, 20}, {50, 20}})));
-    EXPECT_TRUE(near(at_mm(preview.picture, 30, 10), kBlack));
-    EXPECT_TRUE(near(at_mm(preview.picture, 30, 20), kWhite));
-    EXPECT_NE(std::find(preview.report.notes.begin(), preview.report.notes.end(),
-                        "the job has more than one page; the preview shows the first"),
-              preview.report.notes.end());
+    // A PG with nothing painted before it ejects no sheet.
+    const std::string job =
+        plot.job("PW1" + plot.polyline({{10, 10}, {50, 10}}) + "PG;PG;" + plot.polyline({{10, 20}, {50, 20}}) + "PG;");
+    const Preview first = render(job);
+    EXPECT_EQ(first.report.pages, 2);
+    EXPECT_TRUE(near(at_mm(first.picture, 30, 10), kBlack));
+    EXPECT_TRUE(near(at_mm(first.picture, 30, 20), kWhite));
+    const Preview second = render_preview(std::vector<std::uint8_t>(job.begin(), job.end()), {kDpi, 2});
+    EXPECT_TRUE(near(at_mm(second.picture, 30, 10), kWhite));
+    EXPECT_TRUE(near(at_mm(second.picture, 30, 20), kBlack));
+    try {
+        render_preview(std::vector<std::uint8_t>(job.begin(), job.end()), {kDpi, 3});
+        ADD_FAILURE() << "page 3 was rendered";
+    } catch (const PreviewError& e) {
+        EXPECT_STREQ(e.what(), "the job has 2 pages; there is no page 3");
+    }
+}
+
+// Two complete jobs one after the other in one file, each with its own frame and page advance.
+std::string two_jobs()
+{
+    const Plot wide{kLandscape};
+    const Plot tall{kPortrait};
+    const auto job = [](const Plot& plot, std::string_view body) {
+        return ESC + "%-12345X@PJL JOB\r\n@PJL ENTER LANGUAGE=HPGL2\r\n" + plot.job(body) + "PG;" + ESC +
+               "%-12345X@PJL EOJ\r\n" + ESC + "%-12345X";
+    };
+    return job(wide, "PW1" + wide.polyline({{10, 10}, {50, 10}})) + job(tall, "PW1" + tall.polyline({{10, 30}, {50, 30}}));
+}
+
+TEST(Pages, EveryPageGoesToTheSinkInTurnWithItsOwnPlotSize)
+{
+    const std::string file = two_jobs();
+    std::vector<std::pair<int, int>> sizes;
+    const RenderReport report = render_pages(std::vector<std::uint8_t>(file.begin(), file.end()), {kDpi, 1},
+                                             [&](int number, const Picture& picture) {
+                                                 sizes.emplace_back(picture.width(), picture.height());
+                                                 const double y = number == 1 ? 10 : 30;
+                                                 EXPECT_TRUE(near(at_mm(picture, 30, y), kBlack)) << number;
+                                             });
+    EXPECT_EQ(report.pages, 2);
+    // 120 x 80 mm and 80 x 120 mm at 4 pixels to the millimetre.
+    EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{480, 320}, {320, 480}}));
+}
+
+TEST(Pages, APdfHoldsEveryPage)
+{
+    const std::string file = two_jobs();
+    const std::filesystem::path pdf = std::filesystem::path(::testing::TempDir()) / "two-pages.pdf";
+    const RenderReport report = render_pdf(std::vector<std::uint8_t>(file.begin(), file.end()), {600, 1}, pdf);
+    EXPECT_EQ(report.pages, 2);
+    std::ifstream in(pdf, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(bytes.rfind("%PDF-", 0), 0u);
+    std::size_t pages = 0;
+    for (std::size_t at = bytes.find("/Type /Page"); at != std::string::npos; at = bytes.find("/Type /Page", at + 1))
+        pages += bytes.compare(at, 12, "/Type /Pages") != 0;
+    EXPECT_EQ(pages, 2u);
+    // The lines stay vectors: no image is embedded.
+    EXPECT_EQ(bytes.find("/Subtype /Image"), std::string::npos);
+    std::filesystem::remove(pdf);
 }
 
 struct RefusalCase {

@@ -49,6 +49,10 @@ private:
 
 std::vector<Piece> decode(std::span<const std::uint8_t> job);
 
+// Why a file whose first bytes are `head` holds no plotter job (a picture, a document, text), or
+// nothing when it begins like one: with PJL, an escape, or an HP-GL/2 command plot files open with.
+std::optional<std::string> why_not_a_job(std::span<const std::uint8_t> head);
+
 // Raster row decompression.
 struct DecodedRow {
     std::vector<std::uint8_t> bytes;

@@ -1,8 +1,11 @@
 // Job preview: renders a plotter job (PJL, device commands, HP-GL/2, RTL) as the printer would
-// print its first page, into a picture of the plot size at a chosen resolution.
+// print it, page by page (PG ends a page; several jobs in one file follow one another), into
+// pictures of the plot size at a chosen resolution or into a PDF document.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -21,7 +24,8 @@ inline constexpr long long kMaxPicturePixels = 140'000'000;
 inline constexpr int kMaxPictureSide = 32767;
 
 struct PreviewOptions {
-    double dpi = kDefaultDpi;
+    double dpi = kDefaultDpi;  // for a PDF: the printer dot, the thinnest line
+    int page = 1;  // the page a single picture shows, from 1
 };
 
 // A job that cannot be previewed: a resolution or plot size out of range.
@@ -36,6 +40,7 @@ struct RenderReport {
     std::vector<std::string> unknown_commands;
     // What was drawn approximately or left out, once each.
     std::vector<std::string> notes;
+    int pages = 0;  // pages the job printed; a job without marks prints one blank sheet
 };
 
 struct Preview {
@@ -43,9 +48,19 @@ struct Preview {
     RenderReport report;
 };
 
-// Throws PreviewError for a resolution outside kMinDpi..kMaxDpi or a page too large.
+// The page options.page. Throws PreviewError for a resolution outside kMinDpi..kMaxDpi, a page
+// too large, or a page the job does not have.
 Preview render_preview(const std::vector<decoder::Piece>& pieces, const PreviewOptions& options = {});
 // The same, decoding one piece at a time so that a large job needs no memory for its pieces.
 Preview render_preview(std::span<const std::uint8_t> job, const PreviewOptions& options = {});
+
+// Every page, each handed to the sink as it ends, so that only one is held at a time.
+using PageSink = std::function<void(int number, const Picture& picture)>;
+RenderReport render_pages(std::span<const std::uint8_t> job, const PreviewOptions& options, const PageSink& sink);
+
+// A PDF document of every page, vectors kept as vectors, written beside `pdf` and renamed into
+// place when complete. Throws std::runtime_error naming the file when it cannot be written.
+RenderReport render_pdf(std::span<const std::uint8_t> job, const PreviewOptions& options,
+                        const std::filesystem::path& pdf);
 
 }  // namespace trv8::preview
