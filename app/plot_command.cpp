@@ -94,6 +94,9 @@ int run_job(const Driver_Module& module, const Plot_Options& options, const Conf
         device.begin_picture_all(info);
         input::play_drawing(drawing, device);
         device.end_picture_all();
+        if (status.user_code_left_out())
+            err << "trv8plot: warning: the user code holds characters other than digits 0 to 9, so the job went out "
+                   "without it\n";
     } catch (const HT_Error& error) {
         err << "trv8plot: " << describe_driver_error(error, module);
         if (!status.error().empty()) err << ": " << status.error();

@@ -16,12 +16,14 @@
 class HT_Error_Handler : public HT_Counted {};
 
 // The host's view of one running job: code 0 asks whether the user cancelled (non-zero: yes),
-// code 2 tells that output failed.
+// code 2 tells that output failed, code 3 that the job went out without the configured user code
+// (it held characters a PJL value cannot carry).
 class HT_Plotter_IO;
 class HT_Job_Status : public HT_Object {
 public:
     static constexpr int query_cancelled = 0;
     static constexpr int notice_output_failed = 2;
+    static constexpr int notice_user_code_left_out = 3;
     virtual int status(int code) = 0;
     // Told by the plotter I/O when a job's output could not be opened and when it has closed;
     // the host learns the outcome there (HT_Plotter_IO::outcome).
