@@ -61,6 +61,8 @@ const std::unordered_map<std::string, HpglInterpreter::Handler>& HpglInterpreter
         {"RR", &H::fill_rectangle_relative},
         {"EA", &H::edge_rectangle_absolute},
         {"ER", &H::edge_rectangle_relative},
+        {"WG", &H::fill_wedge},
+        {"EW", &H::edge_wedge},
         {"LB", &H::label},
         {"CP", &H::character_plot},
         {"SI", &H::absolute_size},

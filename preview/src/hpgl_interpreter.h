@@ -83,6 +83,11 @@ private:
     void edge_rectangle_absolute(std::span<const double> v, const decoder::Piece&);
     void edge_rectangle_relative(std::span<const double> v, const decoder::Piece&);
 
+    // Wedges.
+    std::optional<Path> wedge_path(std::span<const double> v) const;
+    void fill_wedge(std::span<const double> v, const decoder::Piece& piece);
+    void edge_wedge(std::span<const double> v, const decoder::Piece& piece);
+
     // Labels.
     void label(std::span<const double> v, const decoder::Piece& piece);
     void character_plot(std::span<const double> v, const decoder::Piece&);
