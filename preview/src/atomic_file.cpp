@@ -59,6 +59,11 @@ bool AtomicFile::write(const void* bytes, std::size_t count)
     return error_ == 0;
 }
 
+void AtomicFile::throw_if_failed()
+{
+    if (error_ != 0) fail("cannot be written", error_);
+}
+
 void AtomicFile::commit()
 {
     if (error_ == 0 && std::fflush(file_) != 0) error_ = errno;

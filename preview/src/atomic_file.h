@@ -19,6 +19,8 @@ public:
 
     // False once a write has failed; the reason is kept for commit().
     bool write(const void* bytes, std::size_t count);
+    // Throws std::runtime_error with the reason when a write has failed.
+    void throw_if_failed();
     // Flushes to the disk and renames into place; throws std::runtime_error naming the
     // destination and the reason when any write failed.
     void commit();

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "atomic_file.h"
+#include "png_writer.h"
 #include <string>
 
 namespace trv8::preview {
@@ -44,12 +44,9 @@ Rgb Picture::pixel(int x, int y) const
 void Picture::write_png(const std::filesystem::path& path) const
 {
     if (!surface_) throw std::runtime_error(path.string() + ": there is no picture to write");
-    AtomicFile file(path);
-    const cairo_status_t status = cairo_surface_write_to_png_stream(surface_.get(), write_to_atomic_file, &file);
-    // A failed write is reported with its reason by commit(); cairo's own failures here.
-    if (status != CAIRO_STATUS_SUCCESS && status != CAIRO_STATUS_WRITE_ERROR)
-        throw std::runtime_error(path.string() + ": cannot be written: " + cairo_status_to_string(status));
-    file.commit();
+    PngWriter png(path, width(), height());
+    png.write_rows(surface_.get(), height());
+    png.finish();
 }
 
 }  // namespace trv8::preview
