@@ -12,7 +12,6 @@ namespace trv8::app {
 
 namespace {
 
-using trv8::preview::Picture;
 using trv8::preview::PreviewOptions;
 using trv8::preview::RenderReport;
 
@@ -40,8 +39,8 @@ std::string page_file(const std::string& pattern, int number) {
     return pattern.substr(0, at) + std::to_string(number) + pattern.substr(at + 2);
 }
 
-void report_pixels(std::ostream& out, const std::string& file, const Picture& picture, int dpi) {
-    out << file << ": " << picture.width() << " x " << picture.height() << " pixels at " << dpi << " dpi\n";
+void report_pixels(std::ostream& out, const trv8::preview::PageFile& file, int dpi) {
+    out << file.file.string() << ": " << file.width << " x " << file.height << " pixels at " << dpi << " dpi\n";
 }
 
 void report_findings(std::ostream& err, const std::string& name, const RenderReport& report) {
@@ -71,18 +70,14 @@ int run_preview(const std::filesystem::path& job, const std::filesystem::path& o
             const RenderReport report = trv8::preview::render_pdf(span, options, output);
             report_findings(err, name, report);
             out << text << ": " << report.pages << " page" << (report.pages == 1 ? "" : "s") << " (PDF)\n";
-        } else if (every_page) {
-            const RenderReport report = trv8::preview::render_pages(span, options, [&](int number, const Picture& p) {
-                const std::string file = page_file(text, number);
-                p.write_png(file);
-                report_pixels(out, file, p, dpi);
-            });
-            report_findings(err, name, report);
         } else {
-            const trv8::preview::Preview preview = trv8::preview::render_preview(span, options);
-            report_findings(err, name, preview.report);
-            preview.picture.write_png(output);
-            report_pixels(out, text, preview.picture, dpi);
+            // Every page through the pattern, or the one page asked for.
+            if (every_page) options.page = 0;
+            const RenderReport report = trv8::preview::write_png_pages(
+                span, options,
+                [&](int number) { return std::filesystem::path(every_page ? page_file(text, number) : text); },
+                [&](const trv8::preview::PageFile& file) { report_pixels(out, file, dpi); });
+            report_findings(err, name, report);
         }
         return 0;
     } catch (const std::exception& error) {

@@ -51,14 +51,16 @@ void Canvas::create(const PlotFrame& frame)
     const double k = pixels_per_plotter_unit();
     const double w = std::ceil(across * k);
     const double h = std::ceil(along * k);
-    const bool too_large = w > kMaxPictureSide || h > kMaxPictureSide || w * h > double(kMaxPicturePixels);
-    if (w < 1 || h < 1 || (too_large && target_.limits_pixels()))
+    const PixelLimit limit = target_.pixel_limit();
+    const bool too_wide = limit != PixelLimit::None && (w > kMaxPictureSide || h > kMaxPictureSide);
+    const bool too_many = limit == PixelLimit::SideAndTotal && w * h > double(kMaxPicturePixels);
+    if (w < 1 || h < 1 || too_wide || too_many)
         throw PreviewError("the plot size " + millimetres(along) + " x " + millimetres(across) + " mm at " +
                            std::to_string(static_cast<int>(std::lround(dpi_))) + " dpi needs " +
                            std::to_string(static_cast<long long>(w)) + " x " +
                            std::to_string(static_cast<long long>(h)) + " pixels; a preview has at most " +
-                           std::to_string(kMaxPicturePixels) + " pixels and " + std::to_string(kMaxPictureSide) +
-                           " on a side: choose a lower resolution");
+                           (limit == PixelLimit::SideAndTotal ? std::to_string(kMaxPicturePixels) + " pixels and " : "") +
+                           std::to_string(kMaxPictureSide) + " on a side: choose a lower resolution");
     surface_ = target_.begin_page(static_cast<int>(w), static_cast<int>(h), dpi_);
     cr_ = cairo_create(surface_);
     cairo_set_source_rgb(cr_, 1, 1, 1);

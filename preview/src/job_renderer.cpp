@@ -1,6 +1,9 @@
 #include "job_renderer.h"
 
 #include "decoder/decoder.h"
+#include "png_writer.h"
+
+#include <memory>
 
 namespace trv8::preview {
 
@@ -106,6 +109,57 @@ RenderReport render_pages(std::span<const std::uint8_t> job, const PreviewOption
 {
     PictureTarget target(0, sink);
     return render_into(target, options, [&](JobRenderer& r) { feed_bytes(r, job); });
+}
+
+namespace {
+
+struct PageBands {
+    RenderReport report;
+    PageFile file;
+};
+
+// One page, band after band, each from a pass over the whole job.
+PageBands write_banded_page(std::span<const std::uint8_t> job, const PreviewOptions& options, int page,
+                            const std::function<std::filesystem::path(int)>& file_for_page)
+{
+    PageBands out;
+    std::unique_ptr<PngWriter> png;
+    for (int first_row = 0;;) {
+        BandTarget band(page, first_row, options.band_pixels);
+        out.report = render_into(band, options, [&](JobRenderer& r) { feed_bytes(r, job); });
+        if (!band.found()) return out;  // the job has fewer pages
+        if (!png) {
+            out.file = {file_for_page(page), band.width(), band.height()};
+            png = std::make_unique<PngWriter>(out.file.file, band.width(), band.height());
+        }
+        png->write_rows(band.band(), band.band_rows());
+        first_row += band.band_rows();
+        if (first_row >= band.height()) break;
+    }
+    png->finish();
+    return out;
+}
+
+}  // namespace
+
+RenderReport write_png_pages(std::span<const std::uint8_t> job, const PreviewOptions& options,
+                             const std::function<std::filesystem::path(int)>& file_for_page,
+                             const std::function<void(const PageFile&)>& written)
+{
+    RenderReport report;
+    for (int page = options.page > 0 ? options.page : 1;; ++page) {
+        const PageBands bands = write_banded_page(job, options, page, file_for_page);
+        report = bands.report;
+        if (bands.file.width == 0) {
+            if (options.page > 0 || page == 1)
+                throw PreviewError("the job has " + std::to_string(report.pages) + " page" +
+                                   (report.pages == 1 ? "" : "s") + "; there is no page " + std::to_string(page));
+            break;
+        }
+        written(bands.file);
+        if (options.page > 0 || page >= report.pages) break;
+    }
+    return report;
 }
 
 RenderReport render_pdf(std::span<const std::uint8_t> job, const PreviewOptions& options,

@@ -2,6 +2,7 @@
 
 #include <cairo-pdf.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -33,6 +34,44 @@ void PictureTarget::end_page(cairo_surface_t* page, int number)
     Picture picture(page, dpi_);
     if (sink_) sink_(number, picture);
     if (number == wanted_) kept_ = std::move(picture);
+}
+
+BandTarget::BandTarget(int page, int first_row, long long pixel_budget)
+    : page_(page), first_row_(first_row), budget_(pixel_budget)
+{
+}
+
+BandTarget::~BandTarget()
+{
+    if (band_) cairo_surface_destroy(band_);
+}
+
+cairo_surface_t* BandTarget::begin_page(int width, int height, double)
+{
+    ++begun_;
+    if (begun_ != page_) return cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+    width_ = width;
+    height_ = height;
+    band_rows_ = static_cast<int>(std::clamp<long long>(budget_ / width, 1, height - first_row_));
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, band_rows_);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        const std::string reason = cairo_status_to_string(cairo_surface_status(surface));
+        cairo_surface_destroy(surface);
+        throw PreviewError("cannot make a band of the preview picture: " + reason);
+    }
+    // The band's first row is the picture's row first_row.
+    cairo_surface_set_device_offset(surface, 0, -first_row_);
+    return surface;
+}
+
+void BandTarget::end_page(cairo_surface_t* page, int number)
+{
+    if (number != page_) {
+        cairo_surface_destroy(page);
+        return;
+    }
+    cairo_surface_flush(page);
+    band_ = page;
 }
 
 PdfTarget::PdfTarget(const std::filesystem::path& destination) : destination_(destination), file_(destination) {}

@@ -1,4 +1,6 @@
 // The page: its size from PS, rotation, mirroring, clipping, later pages and size limits.
+#include <png.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -188,6 +190,63 @@ INSTANTIATE_TEST_SUITE_P(
                                   "the plot size 10000.0 x 10000.0 mm at 50 dpi needs"},
                       RefusalCase{"a0_at_1200_dpi", "PS47560,33640", 1200, "choose a lower resolution"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace trv8::preview::test
+
+namespace trv8::preview::test {
+namespace {
+
+struct Pixels {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgb;
+    Rgb at(int x, int y) const
+    {
+        const std::uint8_t* p = &rgb[3 * (static_cast<std::size_t>(y) * width + x)];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+Pixels read_png(const std::filesystem::path& file)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    Pixels out;
+    if (!png_image_begin_read_from_file(&image, file.c_str())) return out;
+    image.format = PNG_FORMAT_RGB;
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    out.rgb.resize(PNG_IMAGE_SIZE(image));
+    png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr);
+    return out;
+}
+
+TEST(Pages, APngPaintedInBandsEqualsThePagePaintedWhole)
+{
+    // Lines, a fill, a label and a raster across many bands of 30 rows.
+    const Plot plot{kLandscape};
+    const std::string job = plot.job("PW0.7" + plot.polyline({{5, 5}, {115, 75}}) + "FT3,80;PUPA" + plot.at(20, 20) +
+                                     "RA" + plot.at(60, 70) + "SI0.8,1.2;PA" + plot.at(90, 10) + "LBBands" + raw({3}) +
+                                     ESC + "%1A" + ESC + "*v1N" + ESC + "*t50R" + ESC + "*v255a255b255c0I" + ESC +
+                                     "*v0a0b0c1I" + ESC + "*r1A" + ESC + "*b2W" + raw({0xF0, 0x0F}) + ESC + "*b1Y" +
+                                     ESC + "*b2W" + raw({0xAA, 0x55}) + ESC + "*rC" + ESC + "%0B");
+    const std::vector<std::uint8_t> bytes(job.begin(), job.end());
+    const Preview whole = render_preview(bytes, {kDpi, 1});
+    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "banded.png";
+    PreviewOptions banded{kDpi, 1};
+    banded.band_pixels = 30 * whole.picture.width();
+    int files = 0;
+    write_png_pages(bytes, banded, [&](int) { return file; }, [&](const PageFile&) { ++files; });
+    ASSERT_EQ(files, 1);
+    const Pixels read = read_png(file);
+    ASSERT_EQ(read.width, whole.picture.width());
+    ASSERT_EQ(read.height, whole.picture.height());
+    int differ = 0;
+    for (int y = 0; y < read.height; ++y)
+        for (int x = 0; x < read.width; ++x) differ += read.at(x, y) != whole.picture.pixel(x, y);
+    EXPECT_EQ(differ, 0);
+    std::filesystem::remove(file);
+}
 
 }  // namespace
 }  // namespace trv8::preview::test

@@ -26,6 +26,7 @@ inline constexpr int kMaxPictureSide = 32767;
 struct PreviewOptions {
     double dpi = kDefaultDpi;  // for a PDF: the printer dot, the thinnest line
     int page = 1;  // the page a single picture shows, from 1
+    long long band_pixels = 8'000'000;  // the most a band of a PNG file holds
 };
 
 // A job that cannot be previewed: a resolution or plot size out of range.
@@ -57,6 +58,20 @@ Preview render_preview(std::span<const std::uint8_t> job, const PreviewOptions& 
 // Every page, each handed to the sink as it ends, so that only one is held at a time.
 using PageSink = std::function<void(int number, const Picture& picture)>;
 RenderReport render_pages(std::span<const std::uint8_t> job, const PreviewOptions& options, const PageSink& sink);
+
+// Pictures as PNG files, painted in bands of rows so that memory stays bounded whatever the sheet
+// and resolution (the job is read again for each band). options.page 0 writes every page, each
+// to file_for_page(number), else that page alone; `written` hears of each file as it is done.
+// Each file is written beside its destination and renamed into place when complete. Throws
+// PreviewError as render_preview does, std::runtime_error naming a file that cannot be written.
+struct PageFile {
+    std::filesystem::path file;
+    int width = 0;
+    int height = 0;
+};
+RenderReport write_png_pages(std::span<const std::uint8_t> job, const PreviewOptions& options,
+                             const std::function<std::filesystem::path(int number)>& file_for_page,
+                             const std::function<void(const PageFile&)>& written);
 
 // A PDF document of every page, vectors kept as vectors, written beside `pdf` and renamed into
 // place when complete. Throws std::runtime_error naming the file when it cannot be written.
