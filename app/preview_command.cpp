@@ -60,21 +60,21 @@ int run_preview(const std::filesystem::path& job, const std::filesystem::path& o
         if (page && (pdf || every_page))
             throw std::runtime_error("--page picks one page for a PNG picture; " + text + " takes every page");
         if (page && *page < 1) throw std::runtime_error("--page " + std::to_string(*page) + ": pages count from 1");
-        const std::string bytes = read_job(job);
-        const auto span = std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        const JobFile file(job);
         PreviewOptions options;
         options.dpi = dpi;
         options.page = page.value_or(1);
-        const std::string name = job_name(job);
+        const std::string& name = file.name();
         if (pdf) {
-            const RenderReport report = trv8::preview::render_pdf(span, options, output);
+            const auto source = file.open();
+            const RenderReport report = trv8::preview::render_pdf(*source, options, output);
             report_findings(err, name, report);
             out << text << ": " << report.pages << " page" << (report.pages == 1 ? "" : "s") << " (PDF)\n";
         } else {
             // Every page through the pattern, or the one page asked for.
             if (every_page) options.page = 0;
             const RenderReport report = trv8::preview::write_png_pages(
-                span, options,
+                [&]() { return file.open(); }, options,
                 [&](int number) { return std::filesystem::path(every_page ? page_file(text, number) : text); },
                 [&](const trv8::preview::PageFile& file) { report_pixels(out, file, dpi); });
             report_findings(err, name, report);

@@ -3,6 +3,7 @@
 #include "decoder/decoder.h"
 #include "png_writer.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace trv8::preview {
@@ -72,11 +73,29 @@ RenderReport render_into(PageTarget& target, const PreviewOptions& options, Feed
     return renderer.finish();
 }
 
-void feed_bytes(JobRenderer& renderer, std::span<const std::uint8_t> job)
+template <typename Job>
+void feed_bytes(JobRenderer& renderer, Job& job)
 {
     decoder::PieceReader reader(job);
     while (auto piece = reader.next()) renderer.feed(*piece);
 }
+
+// The bytes of a job held in memory, as a stream.
+class SpanSource : public decoder::ByteSource {
+public:
+    explicit SpanSource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    std::size_t read(std::uint8_t* into, std::size_t most) override
+    {
+        const std::size_t n = std::min(most, bytes_.size() - at_);
+        std::copy_n(bytes_.data() + at_, n, into);
+        at_ += n;
+        return n;
+    }
+
+private:
+    std::span<const std::uint8_t> bytes_;
+    std::size_t at_ = 0;
+};
 
 Preview single_page(const PreviewOptions& options, const std::function<void(JobRenderer&)>& feed)
 {
@@ -113,31 +132,24 @@ RenderReport render_pages(std::span<const std::uint8_t> job, const PreviewOption
 
 namespace {
 
-struct PageBands {
-    RenderReport report;
-    PageFile file;
-};
-
-// One page, band after band, each from a pass over the whole job.
-PageBands write_banded_page(std::span<const std::uint8_t> job, const PreviewOptions& options, int page,
-                            const std::function<std::filesystem::path(int)>& file_for_page)
+// The rest of a page taller than one band, band after band, each from a pass over the whole job.
+void write_banded_page(const JobReader& job, const PreviewOptions& options, const Band& first,
+                       const PageFile& file)
 {
-    PageBands out;
-    std::unique_ptr<PngWriter> png;
-    for (int first_row = 0;;) {
-        BandTarget band(page, first_row, options.band_pixels);
-        out.report = render_into(band, options, [&](JobRenderer& r) { feed_bytes(r, job); });
-        if (!band.found()) return out;  // the job has fewer pages
-        if (!png) {
-            out.file = {file_for_page(page), band.width(), band.height()};
-            png = std::make_unique<PngWriter>(out.file.file, band.width(), band.height());
-        }
-        png->write_rows(band.band(), band.band_rows());
-        first_row += band.band_rows();
-        if (first_row >= band.height()) break;
+    PngWriter png(file.file, first.width, first.height);
+    png.write_rows(first.rows, first.row_count);
+    for (int row = first.row_count; row < first.height;) {
+        BandTarget target(first.page, row, options.band_pixels, [&](const Band& band) {
+            png.write_rows(band.rows, band.row_count);
+            row += band.row_count;
+        });
+        const int before = row;
+        const std::unique_ptr<decoder::ByteSource> source = job();
+        render_into(target, options, [&](JobRenderer& r) { feed_bytes(r, *source); });
+        // A job reads the same every time; one that did not would leave the picture unfinished.
+        if (row == before) throw PreviewError("the job did not read the same twice: page " + std::to_string(first.page));
     }
-    png->finish();
-    return out;
+    png.finish();
 }
 
 }  // namespace
@@ -146,24 +158,44 @@ RenderReport write_png_pages(std::span<const std::uint8_t> job, const PreviewOpt
                              const std::function<std::filesystem::path(int)>& file_for_page,
                              const std::function<void(const PageFile&)>& written)
 {
-    RenderReport report;
-    for (int page = options.page > 0 ? options.page : 1;; ++page) {
-        const PageBands bands = write_banded_page(job, options, page, file_for_page);
-        report = bands.report;
-        if (bands.file.width == 0) {
-            if (options.page > 0 || page == 1)
-                throw PreviewError("the job has " + std::to_string(report.pages) + " page" +
-                                   (report.pages == 1 ? "" : "s") + "; there is no page " + std::to_string(page));
-            break;
+    return write_png_pages([job]() { return std::make_unique<SpanSource>(job); }, options, file_for_page, written);
+}
+
+RenderReport write_png_pages(const JobReader& job, const PreviewOptions& options,
+                             const std::function<std::filesystem::path(int)>& file_for_page,
+                             const std::function<void(const PageFile&)>& written)
+{
+    // One pass paints the first band of every page wanted: a page that fits in it is written
+    // then and there, a taller one goes on band by band in passes of its own.
+    bool found = false;
+    BandTarget first_bands(options.page, 0, options.band_pixels, [&](const Band& band) {
+        found = true;
+        const PageFile file{file_for_page(band.page), band.width, band.height};
+        if (band.row_count < band.height) {
+            write_banded_page(job, options, band, file);
+        } else {
+            PngWriter png(file.file, band.width, band.height);
+            png.write_rows(band.rows, band.row_count);
+            png.finish();
         }
-        written(bands.file);
-        if (options.page > 0 || page >= report.pages) break;
-    }
+        written(file);
+    });
+    const std::unique_ptr<decoder::ByteSource> source = job();
+    const RenderReport report = render_into(first_bands, options, [&](JobRenderer& r) { feed_bytes(r, *source); });
+    if (!found)
+        throw PreviewError("the job has " + std::to_string(report.pages) + " page" + (report.pages == 1 ? "" : "s") +
+                           "; there is no page " + std::to_string(options.page));
     return report;
 }
 
 RenderReport render_pdf(std::span<const std::uint8_t> job, const PreviewOptions& options,
                         const std::filesystem::path& pdf)
+{
+    SpanSource source(job);
+    return render_pdf(source, options, pdf);
+}
+
+RenderReport render_pdf(decoder::ByteSource& job, const PreviewOptions& options, const std::filesystem::path& pdf)
 {
     PdfTarget target(pdf);
     RenderReport report = render_into(target, options, [&](JobRenderer& r) { feed_bytes(r, job); });

@@ -36,24 +36,17 @@ void PictureTarget::end_page(cairo_surface_t* page, int number)
     if (number == wanted_) kept_ = std::move(picture);
 }
 
-BandTarget::BandTarget(int page, int first_row, long long pixel_budget)
-    : page_(page), first_row_(first_row), budget_(pixel_budget)
+BandTarget::BandTarget(int page, int first_row, long long pixel_budget, BandSink sink)
+    : page_(page), first_row_(first_row), budget_(pixel_budget), sink_(std::move(sink))
 {
-}
-
-BandTarget::~BandTarget()
-{
-    if (band_) cairo_surface_destroy(band_);
 }
 
 cairo_surface_t* BandTarget::begin_page(int width, int height, double)
 {
-    ++begun_;
-    if (begun_ != page_) return cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
-    width_ = width;
-    height_ = height;
-    band_rows_ = static_cast<int>(std::clamp<long long>(budget_ / width, 1, height - first_row_));
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, band_rows_);
+    if (!taken(++begun_)) return cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+    band_ = Band{begun_, nullptr, 0, width, height};
+    band_.row_count = static_cast<int>(std::clamp<long long>(budget_ / width, 1, std::max(1, height - first_row_)));
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, band_.row_count);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         const std::string reason = cairo_status_to_string(cairo_surface_status(surface));
         cairo_surface_destroy(surface);
@@ -66,12 +59,17 @@ cairo_surface_t* BandTarget::begin_page(int width, int height, double)
 
 void BandTarget::end_page(cairo_surface_t* page, int number)
 {
-    if (number != page_) {
-        cairo_surface_destroy(page);
-        return;
+    if (taken(number)) {
+        cairo_surface_flush(page);
+        band_.rows = page;
+        try {
+            sink_(band_);
+        } catch (...) {
+            cairo_surface_destroy(page);
+            throw;
+        }
     }
-    cairo_surface_flush(page);
-    band_ = page;
+    cairo_surface_destroy(page);
 }
 
 PdfTarget::PdfTarget(const std::filesystem::path& destination) : destination_(destination), file_(destination) {}

@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -43,31 +44,35 @@ private:
     Picture kept_;
 };
 
-// One band of rows of one page: `rows_budget` pixels at most, from row `first_row` on. Other
-// pages, and the rows outside the band, are painted nowhere (a one-pixel surface), so that
-// memory stays one band whatever the sheet and resolution.
+// One band of rows of one page, or the first band of every page: `pixel_budget` pixels at most,
+// from row `first_row` on, each handed to the sink when its page ends. Other pages, and the rows
+// outside the band, are painted nowhere (a one-pixel surface), so that memory stays one band
+// whatever the sheet and resolution.
+struct Band {
+    int page = 0;
+    cairo_surface_t* rows = nullptr;
+    int row_count = 0;
+    int width = 0, height = 0;  // of the whole page
+};
+using BandSink = std::function<void(const Band&)>;
+
 class BandTarget : public PageTarget {
 public:
-    BandTarget(int page, int first_row, long long pixel_budget);
-    ~BandTarget() override;
+    // `page` 0 takes every page.
+    BandTarget(int page, int first_row, long long pixel_budget, BandSink sink);
     PixelLimit pixel_limit() const override { return PixelLimit::Side; }
     cairo_surface_t* begin_page(int width, int height, double dpi) override;
     void end_page(cairo_surface_t* page, int number) override;
 
-    // Once the page has been painted: its size, and the band with its row count.
-    bool found() const { return band_ != nullptr; }
-    int width() const { return width_; }
-    int height() const { return height_; }
-    cairo_surface_t* band() const { return band_; }
-    int band_rows() const { return band_rows_; }
-
 private:
+    bool taken(int number) const { return page_ == 0 || number == page_; }
+
     int page_;
     int first_row_;
     long long budget_;
+    BandSink sink_;
     int begun_ = 0;
-    int width_ = 0, height_ = 0, band_rows_ = 0;
-    cairo_surface_t* band_ = nullptr;
+    Band band_;
 };
 
 // One PDF document of every page, written beside its destination and put in place by finish().

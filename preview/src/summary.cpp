@@ -104,7 +104,10 @@ std::string raster_image(std::size_t number, const RasterFacts& r)
 
 }  // namespace
 
-std::string describe_job(const std::vector<Piece>& pieces)
+namespace {
+
+template <typename NextPiece>
+std::string describe_pieces(NextPiece next)
 {
     std::string pjl = "PJL job settings\n";
     std::string device = "Device commands\n";
@@ -112,7 +115,8 @@ std::string describe_job(const std::vector<Piece>& pieces)
     RasterTally raster_tally;
     std::size_t total = 0;
     bool after_job_end = false;  // the trailer's emulation switch follows the job's end
-    for (const Piece& p : pieces) {
+    while (const Piece* piece = next()) {
+        const Piece& p = *piece;
         total += p.length;
         switch (p.kind) {
         case Kind::Pjl:
@@ -149,6 +153,23 @@ std::string describe_job(const std::vector<Piece>& pieces)
          ", copies: " + std::to_string(1 + drawing_tally.replots) + "\n";
     s += "Total: " + plural(static_cast<long long>(total), "byte", "bytes") + "\n";
     return s;
+}
+
+}  // namespace
+
+std::string describe_job(const std::vector<Piece>& pieces)
+{
+    std::size_t at = 0;
+    return describe_pieces([&]() { return at < pieces.size() ? &pieces[at++] : nullptr; });
+}
+
+std::string describe_job(decoder::PieceReader& job)
+{
+    std::optional<Piece> piece;
+    return describe_pieces([&]() {
+        piece = job.next();
+        return piece ? &*piece : nullptr;
+    });
 }
 
 }  // namespace trv8::preview

@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "decoder/decoder.h"
 #include "decoder/piece.h"
 #include "preview/picture.h"
 
@@ -64,11 +66,17 @@ RenderReport render_pages(std::span<const std::uint8_t> job, const PreviewOption
 // to file_for_page(number), else that page alone; `written` hears of each file as it is done.
 // Each file is written beside its destination and renamed into place when complete. Throws
 // PreviewError as render_preview does, std::runtime_error naming a file that cannot be written.
+// A job read from its start as often as needed, a stream each time (once per band of a picture).
+using JobReader = std::function<std::unique_ptr<decoder::ByteSource>()>;
+
 struct PageFile {
     std::filesystem::path file;
     int width = 0;
     int height = 0;
 };
+RenderReport write_png_pages(const JobReader& job, const PreviewOptions& options,
+                             const std::function<std::filesystem::path(int number)>& file_for_page,
+                             const std::function<void(const PageFile&)>& written);
 RenderReport write_png_pages(std::span<const std::uint8_t> job, const PreviewOptions& options,
                              const std::function<std::filesystem::path(int number)>& file_for_page,
                              const std::function<void(const PageFile&)>& written);
@@ -77,5 +85,6 @@ RenderReport write_png_pages(std::span<const std::uint8_t> job, const PreviewOpt
 // place when complete. Throws std::runtime_error naming the file when it cannot be written.
 RenderReport render_pdf(std::span<const std::uint8_t> job, const PreviewOptions& options,
                         const std::filesystem::path& pdf);
+RenderReport render_pdf(decoder::ByteSource& job, const PreviewOptions& options, const std::filesystem::path& pdf);
 
 }  // namespace trv8::preview
