@@ -16,7 +16,12 @@ DecodedRows RowDecompressor::adaptive(std::span<const std::uint8_t> data, std::s
     DecodedRows out;
     std::vector<std::uint8_t>& row = seed(plane);
     std::size_t i = 0;
+    std::size_t decoded = 0;
     while (i < data.size()) {
+        if (decoded > kMaxBlockBytes) {
+            out.complete = false;
+            break;
+        }
         if (i + 3 > data.size()) {
             out.complete = false;
             break;
@@ -27,6 +32,7 @@ DecodedRows RowDecompressor::adaptive(std::span<const std::uint8_t> data, std::s
         if (command == kEmpty || command == kDuplicate) {
             if (command == kEmpty) row.assign(row.size(), 0);
             if (count > 0) out.rows.push_back({row, static_cast<long>(count)});
+            decoded += row.size() + sizeof(DecodedRows::Row);
             continue;
         }
         const std::size_t take = std::min(count, data.size() - i);
@@ -43,6 +49,7 @@ DecodedRows RowDecompressor::adaptive(std::span<const std::uint8_t> data, std::s
             return out;
         }
         out.rows.push_back({row, 1});
+        decoded += row.size() + sizeof(DecodedRows::Row);
     }
     return out;
 }

@@ -7,13 +7,6 @@
 
 namespace trv8::decoder {
 
-namespace {
-
-// A row longer than this is no row a printer holds; the rest of the data is dropped.
-constexpr std::size_t kMaxRowBytes = std::size_t{1} << 20;
-
-}  // namespace
-
 void apply_delta_row(std::span<const std::uint8_t> data, std::vector<std::uint8_t>& seed, bool& complete)
 {
     std::size_t i = 0;

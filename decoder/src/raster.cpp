@@ -28,6 +28,10 @@ std::vector<std::uint8_t> decode_packbits(std::span<const std::uint8_t> data, bo
     } row;
     std::size_t i = 0;
     while (i < data.size()) {
+        if (row.bytes.size() > kMaxRowBytes) {
+            row.complete = false;
+            break;
+        }
         const auto header = static_cast<std::int8_t>(data[i++]);
         if (header >= 0) {
             const std::size_t want = static_cast<std::size_t>(header) + 1;

@@ -89,7 +89,8 @@ std::string raster_image(std::size_t number, const RasterFacts& r)
     s += "\n    " + plural(r.rows, "row", "rows") + " sent";
     if (r.skipped_rows > 0) s += ", " + std::to_string(r.skipped_rows) + " blank rows skipped";
     std::vector<std::string> methods;
-    for (int m : r.methods) methods.push_back(std::to_string(m) + (m == 0 ? " (none)" : m == 2 ? " (PackBits)" : ""));
+    static const char* const kNames[] = {" (none)", " (run length)", " (PackBits)", " (delta row)", "", " (adaptive)"};
+    for (int m : r.methods) methods.push_back(std::to_string(m) + (m >= 0 && m <= 5 ? kNames[m] : ""));
     if (!methods.empty()) s += ", compression method " + joined(methods, " and ");
     s += ", " + plural(r.bytes, "byte", "bytes") + " of raster data\n    ";
     if (r.scaled && r.destination_width && r.destination_height)

@@ -20,6 +20,11 @@ struct DecodedRows {
     bool complete = true;   // false when the data ends inside what it promises
 };
 
+// A decoded row longer than this is no row a printer holds: decoding stops there, incomplete.
+inline constexpr std::size_t kMaxRowBytes = std::size_t{1} << 20;
+// The most one adaptive block decodes to, its repeated rows counted once, with what each row costs.
+inline constexpr std::size_t kMaxBlockBytes = std::size_t{64} << 20;
+
 // The methods one at a time, for a single row (no seed needed but delta row's).
 std::vector<std::uint8_t> decode_run_length(std::span<const std::uint8_t> data, bool& complete);   // 1
 std::vector<std::uint8_t> decode_packbits(std::span<const std::uint8_t> data, bool& complete);     // 2
