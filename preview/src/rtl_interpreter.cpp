@@ -260,18 +260,15 @@ void RtlInterpreter::transfer(char form, std::span<const std::uint8_t> data)
     }
 }
 
-std::vector<std::uint32_t> RtlInterpreter::zero_row(const RowPlanes& planes, std::size_t width) const
+std::uint32_t RtlInterpreter::zero_pixel(const RowPlanes& planes) const
 {
+    // Zero bytes in the row's planes, each long enough for one pixel of any layout.
     RowPlanes zeros;
-    for (const auto& plane : planes) zeros.emplace_back(plane.size(), 0);
-    std::vector<std::uint32_t> pixels(width);
-    decode_row_pixels(layout_, zeros, page_.ink, pixels);
-    // Data the row does not reach is zero as well.
-    if (!pixels.empty() && row_pixel_count(layout_, zeros) < width) {
-        const std::uint32_t first = pixels.front();
-        std::fill(pixels.begin() + static_cast<std::ptrdiff_t>(row_pixel_count(layout_, zeros)), pixels.end(), first);
-    }
-    return pixels;
+    for (const auto& plane : planes) zeros.emplace_back(std::max<std::size_t>(plane.size(), 3), 0);
+    if (zeros.empty()) zeros.emplace_back(3, 0);
+    std::uint32_t pixel = 0;
+    decode_row_pixels(layout_, zeros, page_.ink, std::span<std::uint32_t>(&pixel, 1));
+    return pixel;
 }
 
 void RtlInterpreter::complete_row(long repeat)
@@ -282,15 +279,17 @@ void RtlInterpreter::complete_row(long repeat)
         page_.log.note("raster rows wider than " + std::to_string(kMaxPictureSide) + " pixels are cut");
         width = static_cast<std::size_t>(kMaxPictureSide);
     }
+    const std::uint32_t zero = zero_pixel(planes_);
     if (!image_) {
         // Rows skipped before the first are zero data: printed when zero prints something.
-        const std::vector<std::uint32_t> zeros = zero_row(planes_, width);
-        const bool marks = std::any_of(zeros.begin(), zeros.end(), [](std::uint32_t p) { return p != 0; });
-        image_.emplace(placement(width), marks ? 0 : rows_skipped_, source_height_);
-        if (marks) image_->add_rows(zeros, rows_skipped_, page_);
+        image_.emplace(placement(width), zero != 0 ? 0 : rows_skipped_, source_height_);
+        if (zero != 0) image_->add_rows(std::vector<std::uint32_t>(width, zero), rows_skipped_, page_);
     }
     std::vector<std::uint32_t> pixels(width);
     decode_row_pixels(layout_, planes_, page_.ink, pixels);
+    // A row shorter than the raster is filled out with zero data, as the device fills it.
+    const std::size_t sent = std::min(width, row_pixel_count(layout_, planes_));
+    std::fill(pixels.begin() + static_cast<std::ptrdiff_t>(sent), pixels.end(), zero);
     image_->add_rows(pixels, repeat, page_);
     last_row_ = std::move(planes_);
     planes_.clear();
@@ -308,9 +307,9 @@ void RtlInterpreter::y_offset(long rows)
     }
     // The printer fills the rows it skips with zero data, which is no ink in dithered and
     // indexed colour but black in direct colour.
-    const std::vector<std::uint32_t> zeros = zero_row(last_row_, static_cast<std::size_t>(image_->width()));
-    if (std::any_of(zeros.begin(), zeros.end(), [](std::uint32_t p) { return p != 0; }))
-        image_->add_rows(zeros, rows, page_);
+    const std::uint32_t zero = zero_pixel(last_row_);
+    if (zero != 0)
+        image_->add_rows(std::vector<std::uint32_t>(static_cast<std::size_t>(image_->width()), zero), rows, page_);
     else
         image_->skip_rows(rows, page_);
 }

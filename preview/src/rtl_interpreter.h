@@ -44,9 +44,9 @@ private:
     void transfer(char form, std::span<const std::uint8_t> data);
     void complete_row(long repeat);
     void y_offset(long rows);
-    // The row a Y offset leaves: zero data, in the shape of `planes`; what it shows depends on
-    // the layout (no ink in dithered and indexed colour, black in direct colour).
-    std::vector<std::uint32_t> zero_row(const RowPlanes& planes, std::size_t width) const;
+    // A pixel of zero data in rows shaped like `planes`, as a Y offset and a short row leave
+    // it: no ink (0) in dithered colour and white indices, black in direct colour.
+    std::uint32_t zero_pixel(const RowPlanes& planes) const;
     void configure(std::span<const std::uint8_t> data);
     RasterPlacement placement(std::size_t row_pixels) const;
     Point left_margin_of(Point sheet) const;

@@ -195,6 +195,22 @@ TEST_P(ZeroRows, SkippedRowsPrintZeroDataAsTheDeviceDoes)
 INSTANTIATE_TEST_SUITE_P(Rtl, ZeroRows, ::testing::ValuesIn(kZeroRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(RtlMethods, ARowShorterThanTheRasterIsFilledOutWithZeroData)
+{
+    // Four pixels wide; a row of one white pixel. In direct colour the other three are black,
+    // in black-on-white indices they hold no ink.
+    const std::string contone = raster(ESC + "*r4S" + ESC + "*v6W" + raw({0, 3, 8, 8, 8, 8}),
+                                       transfer(0, std::string(3, '\xff')));
+    const Preview c = render(contone);
+    EXPECT_EQ(raster_pixel(c.picture, 0, 0), kWhite);
+    EXPECT_EQ(raster_pixel(c.picture, 0, 1), kBlack);
+    EXPECT_EQ(raster_pixel(c.picture, 0, 3), kBlack);
+    EXPECT_EQ(raster_pixel(c.picture, 0, 4), kWhite) << "the raster ends at its width";
+    const Preview m = render(raster(ESC + "*r16S" + kBlackOnWhite, transfer(0, raw({0xFF}))));
+    EXPECT_EQ(raster_pixel(m.picture, 0, 7), kBlack);
+    EXPECT_EQ(raster_pixel(m.picture, 0, 8), kWhite);
+}
+
 TEST(RtlMethods, CursorMovesPlaceTheRaster)
 {
     // From the first row's first pixel at the lower right corner: 300 units to the inch by
