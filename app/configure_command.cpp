@@ -137,7 +137,10 @@ std::string with_custom(const std::string& text, const Json& custom) {
 
 // Beside the file, then renamed over it: the file is either as it was or wholly the new text.
 void write_atomically(const std::filesystem::path& path, const std::string& text) {
-    std::string temporary = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+    std::string name = ".";  // appended to, not "." + name: GCC 12 at -O3 warns on that (-Wrestrict)
+    name += path.filename().string();
+    name += ".XXXXXX";
+    std::string temporary = (path.parent_path() / name).string();
     int fd = mkstemp(temporary.data());
     if (fd < 0) fail_write(path, errno);
     struct stat original {};

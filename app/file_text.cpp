@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <stdexcept>
 #include <system_error>
 
@@ -23,6 +24,25 @@ std::string limit_text(std::uintmax_t max_bytes) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string read_standard_input(std::uintmax_t max_bytes) {
+    std::string text;
+    char chunk[1 << 16];
+    while (std::cin.read(chunk, sizeof chunk) || std::cin.gcount() > 0) {
+        text.append(chunk, static_cast<std::size_t>(std::cin.gcount()));
+        if (text.size() > max_bytes) refuse_size("standard input", "more than " + limit_text(max_bytes), max_bytes);
+    }
+    if (std::cin.bad()) throw std::runtime_error(std::string("standard input: read failed: ") + std::strerror(errno));
+    return text;
+}
+
+}  // namespace
+
+std::string read_input_file(const std::filesystem::path& path, std::uintmax_t max_bytes) {
+    return path == "-" ? read_standard_input(max_bytes) : read_file(path, max_bytes);
+}
 
 std::string read_file(const std::filesystem::path& path, std::uintmax_t max_bytes) {
     std::ifstream in(path, std::ios::binary);

@@ -31,6 +31,8 @@ public:
 
     // Asks the job to stop, as Ctrl-C does.
     static void request_cancel();
+    // Whether the job was asked to stop, for the work before the driver's (reading the drawing).
+    static bool cancel_requested();
 
 private:
     int m_failure_notices = 0;

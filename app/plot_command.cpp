@@ -3,68 +3,45 @@
 #include <memory>
 #include <stdexcept>
 
+#include "document_plot.h"
 #include "driver_error_text.h"
+#include "exit_codes.h"
 #include "file_text.h"
 #include "host/errors.h"
 #include "host/standard_draw.h"
+#include "import/document.h"
 #include "input/configuration.h"
 #include "input/drawing.h"
 #include "input/model_choice.h"
 #include "job_status.h"
-#include "module_definition.h"
 #include "module_loader.h"
+#include "plot_job.h"
+#include "preview_command.h"
+#include "window_check.h"
 
 namespace trv8::app {
 
 namespace {
 
-constexpr const char* default_destination = "plot.prn";
-
-// The configuration's text and name: the file's, or the built-in one.
-struct Configuration_Text {
-    std::string text, source_name;
-};
-
-Configuration_Text configuration_text(const Plot_Options& options) {
-    if (!options.config) return {input::default_configuration_json(), "built-in default configuration"};
-    return {read_file(*options.config, max_input_file_bytes), options.config->string()};
+// Image files are found beside the drawing; beside the working directory for standard input.
+input::Drawing load_drawing(const Plot_Options& options, std::string_view text) {
+    const bool standard_input = *options.drawing == "-";
+    return input::load_drawing(text, standard_input ? "standard input" : options.drawing->string(),
+                               standard_input ? "." : options.drawing->parent_path(), {},
+                               Job_Status::cancel_requested);
 }
 
-input::Drawing load_drawing(const Plot_Options& options) {
-    if (!options.drawing) return input::load_sample_drawing();
-    return input::load_drawing(read_file(*options.drawing, max_input_file_bytes), options.drawing->string(),
-                               options.drawing->parent_path());
+bool is_file_destination(const std::string& destination) {
+    return destination != "-" && destination.rfind("socket://", 0) != 0;
 }
 
-void set_destination(HT_Std_Plotter_Definition& definition, const Plot_Options& options) {
-    HT_Plotter_IO_Configuration* io = definition.get_plotter_configuration()->get_io_configuration();
-    if (options.destination) io->destination = HT_Utf16(*options.destination);
-    else if (io->destination.empty() || !options.config) io->destination = HT_Utf16(default_destination);
-}
-
-// Holds the device for one job and releases it before the module goes away.
-struct Device_Hold {
-    HT_Plotter_Device_Data* device;
-    ~Device_Hold() {
-        if (device) device->release();
+// The preview of the job just written, wherever its destination came from.
+int preview_job(const Plot_Options& options, const std::string& destination, std::ostream& out, std::ostream& err) {
+    if (!is_file_destination(destination)) {
+        err << "trv8plot: --preview needs a file destination; " << destination << " leaves no job to read\n";
+        return exit_usage;
     }
-};
-
-int report_outcome(const Job_Status& status, std::size_t primitives, std::ostream& out, std::ostream& err) {
-    switch (status.outcome()) {
-        case HT_Plotter_IO::Outcome::delivered:
-            out << status.destination() << ": " << status.bytes() << " bytes, " << primitives << " primitives\n";
-            return 0;
-        case HT_Plotter_IO::Outcome::cancelled:
-            err << "trv8plot: the job was cancelled; nothing was written to " << status.destination() << "\n";
-            return 130;
-        case HT_Plotter_IO::Outcome::failed:
-            err << "trv8plot: the job failed: " << status.error() << "\n";
-            return 1;
-        case HT_Plotter_IO::Outcome::none: break;
-    }
-    err << "trv8plot: the driver ended the job without closing its output\n";
-    return 1;
+    return run_preview(destination, *options.preview, options.preview_dpi, out, err);
 }
 
 // Builds the definition and runs one picture on a loaded module. Driver errors are reported
@@ -74,12 +51,14 @@ int run_job(const Driver_Module& module, const Plot_Options& options, const Conf
             const input::Drawing& drawing, Job_Status& status, std::ostream& out, std::ostream& err) {
     std::ostream* summary = &out;
     try {
-        auto definition = load_module_definition(module, configuration.text, configuration.source_name);
-        set_destination(*definition, options);
+        auto definition = plot_definition(module, options, configuration);
+        if (options.preview && !is_file_destination(job_destination(*definition)))
+            return preview_job(options, job_destination(*definition), out, err);
+        warn_beyond_window(drawing, *definition, err);
         definition->get_shoebox()->set_job_status(&status);
         HT_Document_Info info{HT_Utf16(options.drawing ? options.drawing->filename().string() : "sample drawing")};
         // With the job on standard output, the summary goes with the messages.
-        if (definition->get_plotter_configuration()->get_io_configuration()->destination == u"-") summary = &err;
+        if (job_destination(*definition) == "-") summary = &err;
 
         Device_Hold hold{module.create_device()()};
         if (!hold.device) {
@@ -103,7 +82,16 @@ int run_job(const Driver_Module& module, const Plot_Options& options, const Conf
         err << "\n";
         return 1;
     }
-    return report_outcome(status, drawing.primitives.size(), *summary, err);
+    const int outcome = report_outcome(status, std::to_string(drawing.primitives.size()) + " primitives", *summary, err);
+    if (outcome != exit_ok || !options.preview) return outcome;
+    return preview_job(options, status.destination(), out, err);
+}
+
+// A document's pages go to one destination; the preview is of that job.
+int preview_document_job(const Plot_Options& options, const Configuration_Text& configuration, std::ostream& out,
+                         std::ostream& err) {
+    Driver_Module module(options.module.value_or(default_module_path()));
+    return preview_job(options, job_destination(*plot_definition(module, options, configuration)), out, err);
 }
 
 }  // namespace
@@ -113,10 +101,27 @@ int run_plot(const Plot_Options& options, std::ostream& out, std::ostream& err) 
     try {
         Configuration_Text configuration = configuration_text(options);
         // A configuration error is reported before the module is loaded.
-        input::configured_model(configuration.text, configuration.source_name);
-        input::Drawing drawing = load_drawing(options);
+        for (const Configuration_Layer& layer : configuration.layers)
+            input::configured_model(layer.text, layer.source_name);
+        input::Drawing drawing;
+        if (!options.drawing) {
+            drawing = input::load_sample_drawing();
+        } else {
+            // What the file is, its content tells: a JSON drawing or a document.
+            std::string bytes = read_input_file(*options.drawing, max_input_file_bytes);
+            import::File_Kind kind = import::file_kind(bytes);
+            if (kind != import::File_Kind::drawing) {
+                const int outcome = run_document_plot(options, configuration, std::move(bytes), status, out, err);
+                if (outcome != exit_ok || !options.preview) return outcome;
+                return preview_document_job(options, configuration, out, err);
+            }
+            drawing = load_drawing(options, bytes);
+        }
         Driver_Module module(options.module.value_or(default_module_path()));
         return run_job(module, options, configuration, drawing, status, out, err);
+    } catch (const input::Input_Cancelled&) {
+        err << "trv8plot: the job was cancelled while the drawing was read; nothing was written\n";
+        return exit_cancelled;
     } catch (const std::exception& error) {
         err << "trv8plot: " << error.what() << "\n";
     }

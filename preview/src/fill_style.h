@@ -37,7 +37,6 @@ private:
     double shading_ = 100;  // FT10 percent
     int pcl_pattern_ = 1;  // FT21, 1 to 6
     Point anchor_;
-    bool approximated_ = false;  // a fill type drawn solid
 };
 
 }  // namespace trv8::preview
