@@ -87,7 +87,7 @@ std::string raster_image(std::size_t number, const RasterFacts& r)
     s += ", " + r.layout;
     if (r.palette_entries > 0) s += ", palette of " + plural(r.palette_entries, "entry", "entries");
     s += "\n    " + plural(r.rows, "row", "rows") + " sent";
-    if (r.skipped_rows > 0) s += ", " + std::to_string(r.skipped_rows) + " blank rows skipped";
+    if (r.skipped_rows > 0) s += ", " + std::to_string(r.skipped_rows) + " rows skipped (zero data)";
     std::vector<std::string> methods;
     static const char* const kNames[] = {" (none)", " (run length)", " (PackBits)", " (delta row)", "", " (adaptive)"};
     for (int m : r.methods) methods.push_back(std::to_string(m) + (m >= 0 && m <= 5 ? kNames[m] : ""));
