@@ -21,10 +21,11 @@ bool ByteWindow::has(std::size_t i)
 {
     if (!streamed()) return i < whole_.size();
     while (!ended_ && i >= base_ + buffer_.size()) {
-        const std::size_t had = buffer_.size();
-        buffer_.resize(had + kChunk);
-        const std::size_t got = source_->read(buffer_.data() + had, kChunk);
-        buffer_.resize(had + got);
+        // Read into a chunk of its own, so that a source giving a few bytes a read costs no more
+        // than the bytes it gives.
+        chunk_.resize(kChunk);
+        const std::size_t got = source_->read(chunk_.data(), kChunk);
+        buffer_.insert(buffer_.end(), chunk_.begin(), chunk_.begin() + static_cast<std::ptrdiff_t>(got));
         if (got == 0) ended_ = true;
     }
     return i >= base_ && i < base_ + buffer_.size();

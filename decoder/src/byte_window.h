@@ -38,6 +38,7 @@ private:
     std::span<const std::uint8_t> whole_;
     ByteSource* source_ = nullptr;
     std::vector<std::uint8_t> buffer_;  // streamed: the job's bytes from base_ on
+    std::vector<std::uint8_t> chunk_;   // streamed: what one read gives
     std::size_t first_ = 0;             // of buffer_ still needed
     std::size_t base_ = 0;              // job offset of buffer_[0]
     bool ended_ = false;
