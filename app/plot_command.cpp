@@ -98,6 +98,7 @@ int preview_document_job(const Plot_Options& options, const Configuration_Text& 
 
 int run_plot(const Plot_Options& options, std::ostream& out, std::ostream& err) {
     Job_Status status;
+    status.set_deliver_when_cancelled(options.deliver_cancelled_job);
     try {
         Configuration_Text configuration = configuration_text(options);
         // A configuration error is reported before the module is loaded.

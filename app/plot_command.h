@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "host/definition.h"
+
 namespace trv8::app {
 
 // How a document's pages are chosen, opened and placed (docs/documents.md).
@@ -49,6 +51,12 @@ struct Plot_Options {
     // ...and as its primitives go to the driver, with how many have gone (every few thousand,
     // and once when the page is done).
     std::function<void(int page, std::size_t primitives)> on_progress;
+    // Has the last word on the definition, after the configuration and before the job (a
+    // print system's job options); what it throws fails the job with its message.
+    std::function<void(HT_Std_Plotter_Definition&)> adjust_definition;
+    // A cancelled job still delivers what was written, ending with its trailer (a print
+    // system's filter, whose output the printer has begun to take).
+    bool deliver_cancelled_job = false;
 };
 
 // Runs the job (and its preview); answers the exit status (exit_codes.h). The summary goes to

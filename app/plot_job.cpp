@@ -36,6 +36,7 @@ Configuration_Text configuration_text(const Plot_Options& options) {
 HT_Smart_Pointer<HT_Std_Plotter_Definition> plot_definition(const Driver_Module& module, const Plot_Options& options,
                                                             const Configuration_Text& configuration) {
     auto definition = load_module_definition(module, configuration.layers);
+    if (options.adjust_definition) options.adjust_definition(*definition);
     set_destination(*definition, options);
     return definition;
 }

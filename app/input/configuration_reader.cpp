@@ -13,6 +13,7 @@
 #include "jobticket/read_job_inputs.h"
 #include "json_values.h"
 #include "model_choice_reader.h"
+#include "input/paper_size.h"
 #include "model_offers.h"
 
 namespace trv8::input {
@@ -55,23 +56,16 @@ std::u16string pen_name(const Json_Node& node) {
     return HT_Utf16(text);
 }
 
-// A size given without a printable area of its own keeps the margins the area left on the size
-// before (the model's margins), so the window follows the paper.
-void follow_size(HT_Media_Configuration& media, const HT_Media_Capabilities* sizes, const std::u16string& before) {
-    const HT_Media_Size* old_size = sizes ? sizes->find_size(before) : nullptr;
-    const HT_Media_Size* new_size = sizes ? sizes->find_size(media.size_name) : nullptr;
-    if (!old_size || !new_size) return;
-    const std::array<float, 4>& a = media.printable_area;
-    const std::array<float, 4> area = {a[0], new_size->x - (old_size->x - a[1]), a[2], new_size->y - (old_size->y - a[3])};
-    if (area[0] < area[1] && area[2] < area[3]) media.printable_area = area;
-}
-
 void apply_media(const Json_Node& node, HT_Media_Configuration& media, const HT_Media_Capabilities* sizes) {
     node.expect_object({"size", "source", "type", "copies", "printable_area", "orientation"});
     if (auto v = node.find("size")) {
-        const std::u16string before = media.size_name;
-        media.size_name = HT_Utf16(v->non_empty_text());
-        if (!node.find("printable_area")) follow_size(media, sizes, before);
+        // Without a printable area of its own, the size keeps the margins the area left on the
+        // size before (the model's), so the window follows the paper. A size the model lacks is
+        // refused after all sections are read.
+        const std::u16string name = HT_Utf16(v->non_empty_text());
+        const HT_Media_Size* size = sizes ? sizes->find_size(name) : nullptr;
+        if (size && !node.find("printable_area")) use_paper_size(media, *sizes, *size);
+        else media.size_name = name;
     }
     if (auto v = node.find("source")) media.source_name = HT_Utf16(media_source(*v));
     if (auto v = node.find("type")) media.media_type_name = HT_Utf16(v->text());

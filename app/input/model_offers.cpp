@@ -33,7 +33,7 @@ std::string joined(const std::vector<std::string>& values) {
 
 [[noreturn]] void refuse(const Json_Node& node, const std::string& what, const std::string& label,
                          const std::vector<std::string>& offered) {
-    std::string value = node.value().is_string() ? "\"" + node.value().get<std::string>() + "\"" : node.value().dump();
+    const std::string value = node.value().dump(-1, ' ', false, Json::error_handler_t::replace);
     node.fail(value + " is not " + what + " of " + label + "; expected one of: " + joined(offered));
 }
 
@@ -86,7 +86,8 @@ void check_device_id(const Json_Node& node, const HT_Std_Plotter_Definition& def
 std::string source_words(std::int32_t device_id, std::int32_t source_index) {
     const std::string command =
         HT_Utf8(jobticket::paper_source_command(jobticket::Paper_Source_Table::regular, device_id, source_index));
-    std::string words = "P" + std::to_string(source_index) + " (";
+    std::string words = "P";  // appended to: "P" + a string draws GCC 12's -Wrestrict at -O3
+    words += std::to_string(source_index) + " (";
     // The command says what the source is: a roll, with "MS-1,46,r;" choosing roll r, or a
     // sheet feeder "MS-1,24,t;".
     auto number_after = [&](const std::string& lead) {

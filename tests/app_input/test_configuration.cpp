@@ -462,8 +462,8 @@ TEST(Configuration, ASizeWithoutAPrintableAreaKeepsTheMarginsOfTheSizeBefore) {
     EXPECT_EQ((std::array<float, 4>{0, 831, 0, 1179}), area(R"({"media": {"size": "A0_縦"}})"));
     EXPECT_EQ((std::array<float, 4>{0, 410, 0, 584}), area(R"({"media": {"size": "A2_縦"}})"));
     EXPECT_EQ((std::array<float, 4>{1, 2, 3, 4}), area(R"({"media": {"size": "A0_縦", "printable_area": [1, 2, 3, 4]}})"));
-    // A size too small for the margins keeps the area as it was.
-    EXPECT_EQ((std::array<float, 4>{0, 584, 0, 831}),
+    // A size too small for the margins keeps 1 mm.
+    EXPECT_EQ((std::array<float, 4>{0, 1, 0, 1}),
               area(R"({"capabilities": {"media_sizes": {"A1_縦": [594, 841], "T": [5, 5]}}, "media": {"size": "T"}})"));
 }
 

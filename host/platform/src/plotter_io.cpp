@@ -52,7 +52,8 @@ void HT_Plotter_IO::report() const {
 void HT_Plotter_IO::close() {
     if (!m_stream) return;  // closing twice, or a stream that never opened, is harmless
     bool cancel = cancelled();
-    bool delivered = m_stream->finish(!cancel);
+    HT_Job_Status* status = job_status();
+    bool delivered = m_stream->finish(!cancel || (status && status->deliver_when_cancelled()));
     m_bytes = m_stream->bytes_accepted();
     if (cancel) m_outcome = Outcome::cancelled;
     else if (delivered) m_outcome = Outcome::delivered;
