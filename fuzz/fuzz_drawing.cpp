@@ -23,9 +23,11 @@ trv8::input::Drawing_Limits fuzz_limits() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const trv8::input::Drawing_Limits limits = fuzz_limits();
+    // A resolution, so that drawings in millimetres and inches are read (and scaled) too.
+    static const trv8::input::Drawing_Resolution resolution{600, 600};
     std::string_view text(reinterpret_cast<const char*>(data), size);
     try {
-        trv8::input::load_drawing(text, "fuzz.json", TRV8_FUZZ_IMAGE_DIR, limits);
+        trv8::input::load_drawing(text, "fuzz.json", TRV8_FUZZ_IMAGE_DIR, limits, {}, resolution);
     } catch (const trv8::input::Input_Error&) {
         // A clear refusal is the loader doing its job.
     }

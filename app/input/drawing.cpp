@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "drawing_reader.h"
+#include "drawing_units.h"
 #include "embedded_data.h"
 #include "image_files.h"
 #include "json_document.h"
@@ -21,9 +22,10 @@ std::string_view type_name(const Shape& shape) {
 namespace {
 
 Drawing read_drawing(std::string_view json_text, const std::string& source_name, const Image_Files& images,
-                     const Drawing_Limits& limits, const std::function<bool()>& cancelled) {
+                     const Drawing_Limits& limits, const std::function<bool()>& cancelled,
+                     const Drawing_Resolution& resolution) {
     Drawing drawing{source_name, {}};
-    Primitive_Reader reader(drawing.source_name, images, limits);
+    Primitive_Reader reader(drawing.source_name, images, limits, scanned_units(json_text), resolution);
     Json_List_Handler primitives{"primitives", [&](Json&& element, std::size_t i) { reader.take(element, i); },
                                  cancelled};
     Json json = parse_json(json_text, source_name, {limits.max_values}, primitives);
@@ -35,15 +37,15 @@ Drawing read_drawing(std::string_view json_text, const std::string& source_name,
 
 Drawing load_drawing(std::string_view json_text, const std::string& source_name,
                      const std::filesystem::path& base_dir, const Drawing_Limits& limits,
-                     const std::function<bool()>& cancelled) {
-    return read_drawing(json_text, source_name, Folder_Image_Files(base_dir), limits, cancelled);
+                     const std::function<bool()>& cancelled, const Drawing_Resolution& resolution) {
+    return read_drawing(json_text, source_name, Folder_Image_Files(base_dir), limits, cancelled, resolution);
 }
 
 std::string sample_drawing_json() { return std::string(embedded_sample_drawing()); }
 
 // Its images are built in too, so the program plots it from anywhere.
 Drawing load_sample_drawing() {
-    return read_drawing(embedded_sample_drawing(), "built-in sample drawing", Built_In_Image_Files(), {}, {});
+    return read_drawing(embedded_sample_drawing(), "built-in sample drawing", Built_In_Image_Files(), {}, {}, {});
 }
 
 }  // namespace trv8::input

@@ -3,6 +3,7 @@
 #include <limits>
 #include <map>
 
+#include "drawing_units.h"
 #include "json_values.h"
 #include "rendition_reader.h"
 
@@ -41,18 +42,21 @@ Primitive read_primitive(const Json_Node& node, Shape_Context& context) {
     node.expect_object();
     const Shape_Reader& reader = shape_reader_of(node);
     node.expect_object(known_keys(reader));
-    Primitive primitive{reader.read(node, context), read_rendition(node, context.budget), std::nullopt};
+    Primitive primitive{reader.read(node, context), read_rendition(node, context.budget, context.scale), std::nullopt};
     if (auto v = node.find("explicit_color")) primitive.explicit_color = rgb_color(*v);
     return primitive;
 }
 
 }  // namespace
 
-Primitive_Reader::Primitive_Reader(const std::string& source, const Image_Files& images, const Drawing_Limits& limits)
+Primitive_Reader::Primitive_Reader(const std::string& source, const Image_Files& images, const Drawing_Limits& limits,
+                                   std::string_view units, const Drawing_Resolution& resolution)
     : m_list(Json_Node::at(m_no_value, source, "primitives")),
+      m_units(units),
+      m_resolution(resolution),
       m_points(limits.max_points, "points"),
       m_pixels(limits.max_image_pixels, "image pixels"),
-      m_context{images, limits, m_points, m_pixels} {}
+      m_context{images, limits, m_points, m_pixels, drawing_scale(units, resolution)} {}
 
 void Primitive_Reader::take(const Json& element, std::size_t index) {
     if (m_error) return;
@@ -65,7 +69,8 @@ void Primitive_Reader::take(const Json& element, std::size_t index) {
 }
 
 std::vector<Primitive> Primitive_Reader::finish(const Json_Node& root) {
-    root.expect_object({"primitives"});
+    root.expect_object({"primitives", "units"});
+    check_units(root, m_units, m_resolution);
     root.member("primitives").expect_array(0, std::numeric_limits<std::size_t>::max(), "a list of primitives");
     if (m_error) throw *m_error;
     return std::move(m_primitives);

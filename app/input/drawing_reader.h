@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "drawing_values.h"
@@ -15,20 +16,25 @@ namespace trv8::input {
 
 class Primitive_Reader {
 public:
-    Primitive_Reader(const std::string& source, const Image_Files& images, const Drawing_Limits& limits);
+    // `units` is the drawing's unit as scanned from the text (scanned_units), so that each
+    // primitive is scaled to dots as it is read.
+    Primitive_Reader(const std::string& source, const Image_Files& images, const Drawing_Limits& limits,
+                     std::string_view units, const Drawing_Resolution& resolution);
 
     // Reads primitives[index]. The first error is kept, not raised, so that the whole file's
     // syntax and the root's keys are checked before any primitive is found wrong, and the
     // primitives after it are no longer read.
     void take(const Json& element, std::size_t index);
 
-    // The primitives of the document `root` (its "primitives" handed to take()). Throws
-    // Input_Error.
+    // The primitives of the document `root` (its "primitives" handed to take()), once its
+    // "units" is found sound. Throws Input_Error.
     std::vector<Primitive> finish(const Json_Node& root);
 
 private:
     const Json m_no_value;
     const Json_Node m_list;  // "primitives", where each element is
+    const std::string m_units;
+    const Drawing_Resolution m_resolution;
     Drawing_Budget m_points, m_pixels;
     Shape_Context m_context;
     std::vector<Primitive> m_primitives;

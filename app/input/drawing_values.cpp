@@ -1,5 +1,7 @@
 #include "drawing_values.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -31,25 +33,39 @@ void Drawing_Budget::take(std::uint64_t count, const Json_Node& where) {
     m_left -= count;
 }
 
-HT_DCI_Point dci_point(const Json_Node& node) {
-    node.expect_array(2, 2, "a point [x, y] of integers");
-    return {static_cast<std::int32_t>(node.element(0).integer(-max_coordinate, max_coordinate)),
-            static_cast<std::int32_t>(node.element(1).integer(-max_coordinate, max_coordinate)), 0};
+std::int64_t scaled_length(const Json_Node& node, double dots_per_unit, bool dots, std::int64_t min, std::int64_t max) {
+    if (dots) return node.integer(min, max);
+    // The range is checked in the drawing's unit, so that no scaled value can overflow.
+    const double value = node.number(double(min) / dots_per_unit, double(max) / dots_per_unit);
+    return std::clamp(std::llround(value * dots_per_unit), static_cast<long long>(min), static_cast<long long>(max));
 }
 
-HT_Point float_point(const Json_Node& node) {
+HT_DCI_Point dci_point(const Json_Node& node, const Drawing_Scale& scale) {
+    node.expect_array(2, 2, scale.dots ? "a point [x, y] of integers" : "a point [x, y] of numbers");
+    return {static_cast<std::int32_t>(scaled_length(node.element(0), scale.x, scale.dots, -max_coordinate, max_coordinate)),
+            static_cast<std::int32_t>(scaled_length(node.element(1), scale.y, scale.dots, -max_coordinate, max_coordinate)),
+            0};
+}
+
+HT_Point float_point(const Json_Node& node, const Drawing_Scale& scale) {
     node.expect_array(2, 2, "a point [x, y] of numbers");
     constexpr double limit = static_cast<double>(max_coordinate);
-    return {static_cast<float>(node.element(0).number(-limit, limit)),
-            static_cast<float>(node.element(1).number(-limit, limit)), 0};
+    auto coordinate = [&](std::size_t i, double dots_per_unit) {
+        return static_cast<float>(node.element(i).number(-limit / dots_per_unit, limit / dots_per_unit) * dots_per_unit);
+    };
+    return {coordinate(0, scale.x), coordinate(1, scale.y), 0};
 }
 
-std::vector<HT_DCI_Point> dci_points(const Json_Node& node, std::size_t min_count, Drawing_Budget& budget) {
-    return points<HT_DCI_Point>(node, min_count, budget, "[x, y] of integers", dci_point);
+std::vector<HT_DCI_Point> dci_points(const Json_Node& node, std::size_t min_count, Drawing_Budget& budget,
+                                     const Drawing_Scale& scale) {
+    return points<HT_DCI_Point>(node, min_count, budget, scale.dots ? "[x, y] of integers" : "[x, y] of numbers",
+                                [&](const Json_Node& n) { return dci_point(n, scale); });
 }
 
-std::vector<HT_Point> float_points(const Json_Node& node, std::size_t min_count, Drawing_Budget& budget) {
-    return points<HT_Point>(node, min_count, budget, "[x, y] of numbers", float_point);
+std::vector<HT_Point> float_points(const Json_Node& node, std::size_t min_count, Drawing_Budget& budget,
+                                   const Drawing_Scale& scale) {
+    return points<HT_Point>(node, min_count, budget, "[x, y] of numbers",
+                            [&](const Json_Node& n) { return float_point(n, scale); });
 }
 
 }  // namespace trv8::input

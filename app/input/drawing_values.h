@@ -26,11 +26,23 @@ private:
     const char* m_unit;
 };
 
-HT_DCI_Point dci_point(const Json_Node& node);  // [x, y], integers
-HT_Point float_point(const Json_Node& node);    // [x, y], numbers
+// Device dots per drawing unit, across and up. Dots are taken as they are, integers; other
+// units are numbers, scaled and rounded to the nearest dot (kept as numbers by float points).
+struct Drawing_Scale {
+    double x = 1, y = 1;
+    bool dots = true;
+};
+
+// A length of the drawing in dots at `dots_per_unit`, which must lie in [min, max] dots.
+std::int64_t scaled_length(const Json_Node& node, double dots_per_unit, bool dots, std::int64_t min, std::int64_t max);
+
+HT_DCI_Point dci_point(const Json_Node& node, const Drawing_Scale& scale);  // [x, y], integers in dots
+HT_Point float_point(const Json_Node& node, const Drawing_Scale& scale);    // [x, y], numbers
 
 // A list of at least `min_count` points.
-std::vector<HT_DCI_Point> dci_points(const Json_Node& node, std::size_t min_count, Drawing_Budget& budget);
-std::vector<HT_Point> float_points(const Json_Node& node, std::size_t min_count, Drawing_Budget& budget);
+std::vector<HT_DCI_Point> dci_points(const Json_Node& node, std::size_t min_count, Drawing_Budget& budget,
+                                     const Drawing_Scale& scale);
+std::vector<HT_Point> float_points(const Json_Node& node, std::size_t min_count, Drawing_Budget& budget,
+                                   const Drawing_Scale& scale);
 
 }  // namespace trv8::input

@@ -21,12 +21,12 @@ struct Image_Request {
 };
 
 Image_Request image_request(const Json_Node& p, const Shape_Context& c) {
-    Image_Request request{p.member("file").non_empty_text(), dci_point(p.member("position")), std::nullopt};
+    Image_Request request{p.member("file").non_empty_text(), dci_point(p.member("position"), c.scale), std::nullopt};
     if (auto size = p.find("size")) {
         int max = c.limits.max_image_dimension;
-        size->expect_array(2, 2, "[width, height] in device pixels");
-        request.size = {static_cast<int>(size->element(0).integer(1, max)),
-                        static_cast<int>(size->element(1).integer(1, max))};
+        size->expect_array(2, 2, c.scale.dots ? "[width, height] in device pixels" : "[width, height] of numbers");
+        request.size = {static_cast<int>(scaled_length(size->element(0), c.scale.x, c.scale.dots, 1, max)),
+                        static_cast<int>(scaled_length(size->element(1), c.scale.y, c.scale.dots, 1, max))};
     }
     return request;
 }

@@ -13,25 +13,26 @@ constexpr double full_turn = static_cast<double>(static_cast<float>(2 * std::num
 constexpr double max_angle = 1e6;  // radians
 
 Shape read_polyline(const Json_Node& p, Shape_Context& c) {
-    return Polyline{dci_points(p.member("points"), 1, c.budget)};
+    return Polyline{dci_points(p.member("points"), 1, c.budget, c.scale)};
 }
 Shape read_polygon(const Json_Node& p, Shape_Context& c) {
-    return Polygon{dci_points(p.member("points"), 3, c.budget)};
+    return Polygon{dci_points(p.member("points"), 3, c.budget, c.scale)};
 }
 Shape read_polygon_float(const Json_Node& p, Shape_Context& c) {
-    return Polygon_Float{float_points(p.member("points"), 3, c.budget)};
+    return Polygon_Float{float_points(p.member("points"), 3, c.budget, c.scale)};
 }
 Shape read_triangle_strip(const Json_Node& p, Shape_Context& c) {
-    return Triangle_Strip{dci_points(p.member("points"), 3, c.budget)};
+    return Triangle_Strip{dci_points(p.member("points"), 3, c.budget, c.scale)};
 }
 
-Shape read_elliptical_arc(const Json_Node& p, Shape_Context&) {
+Shape read_elliptical_arc(const Json_Node& p, Shape_Context& c) {
     Elliptical_Arc arc;
-    arc.center = dci_point(p.member("center"));
+    arc.center = dci_point(p.member("center"), c.scale);
     Json_Node radii = p.member("radii");
-    radii.expect_array(2, 2, "radii [rx, ry] of integers");
-    arc.radii = {static_cast<std::int32_t>(radii.element(0).integer(0, max_coordinate)),
-                 static_cast<std::int32_t>(radii.element(1).integer(0, max_coordinate)), 0};
+    radii.expect_array(2, 2, c.scale.dots ? "radii [rx, ry] of integers" : "radii [rx, ry] of numbers");
+    arc.radii = {static_cast<std::int32_t>(scaled_length(radii.element(0), c.scale.x, c.scale.dots, 0, max_coordinate)),
+                 static_cast<std::int32_t>(scaled_length(radii.element(1), c.scale.y, c.scale.dots, 0, max_coordinate)),
+                 0};
     if (auto v = p.find("start")) arc.start = v->number(-max_angle, max_angle);
     arc.end = arc.start + full_turn;
     if (auto v = p.find("end")) arc.end = v->number(-max_angle, max_angle);
@@ -39,7 +40,7 @@ Shape read_elliptical_arc(const Json_Node& p, Shape_Context&) {
     return arc;
 }
 
-Shape read_point(const Json_Node& p, Shape_Context&) { return Dot{dci_point(p.member("position"))}; }
+Shape read_point(const Json_Node& p, Shape_Context& c) { return Dot{dci_point(p.member("position"), c.scale)}; }
 
 }  // namespace
 

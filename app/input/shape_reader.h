@@ -16,6 +16,7 @@ struct Shape_Context {
     const Drawing_Limits& limits;
     Drawing_Budget& budget;  // points
     Drawing_Budget& pixels;  // of the images, as the drawing keeps them for the plot
+    Drawing_Scale scale;     // of the drawing's lengths
 };
 
 // One primitive type: its name in the file, its own keys (beside "type" and the rendition

@@ -211,7 +211,7 @@ TEST(Drawing, RefusesBadInputNamingThePathAndTheExpectation) {
     const Bad_Drawing cases[] = {
         {"{\"primitives\": [\n  {\"type\": \"point\" \"position\": [0, 0]}]}",
          "d.json:2:29: syntax error while parsing object - unexpected string literal; expected '}'"},
-        {R"({"primitive": []})", "d.json: primitive: unknown key (expected one of: primitives)"},
+        {R"({"primitive": []})", "d.json: primitive: unknown key (expected one of: primitives, units)"},
         {R"({})", "d.json: missing key \"primitives\""},
         {R"({"primitives": {}})", "d.json: primitives: expected a list of primitives, got {}"},
         {R"({"primitives": [{"points": []}]})", "d.json: primitives[0]: missing key \"type\""},
@@ -273,11 +273,11 @@ TEST(Drawing, ReportsTheSyntaxThenTheTopLevelThenTheFirstWrongPrimitive) {
          "d.json:1:56: syntax error while parsing object - invalid literal; last read: '\"point\"}] x'; expected '}'"},
         {R"({"primitives": [{"type": "circle"}], "primitives": []})", "d.json: primitives: key given twice"},
         {R"({"primitives": [{"type": "circle"}], "extra": 1})",
-         "d.json: extra: unknown key (expected one of: primitives)"},
+         "d.json: extra: unknown key (expected one of: primitives, units)"},
         {R"({"primitives": [{"type": "point", "position": [0, 0]}, 5, {"type": "circle"}]})",
          "d.json: primitives[1]: expected an object, got 5"},
         {R"([{"primitives": []}])", "d.json: expected an object, got [{\"primitives\":[]}]"},
-        {R"({"other": {"primitives": [5]}})", "d.json: other: unknown key (expected one of: primitives)"},
+        {R"({"other": {"primitives": [5]}})", "d.json: other: unknown key (expected one of: primitives, units)"},
         {R"({"primitives": [[1e999]]})", "d.json: number overflow parsing '1e999'"},
     };
     for (const Bad_Drawing& bad : cases) {

@@ -109,12 +109,18 @@ struct Drawing_Limits {
     std::size_t max_values = 40'000'000;
 };
 
+// The device dots per inch, across and up, that a drawing in "mm" or "in" is scaled to; not
+// known (0) where a drawing can only be in dots.
+struct Drawing_Resolution {
+    double x = 0, y = 0;
+};
+
 // Reads a drawing, in time and memory linear in its size; image files are found relative to
 // `base_dir`. Throws Input_Error; throws Input_Cancelled once `cancelled` answers true (it is
 // asked every so many values).
 Drawing load_drawing(std::string_view json_text, const std::string& source_name,
                      const std::filesystem::path& base_dir, const Drawing_Limits& limits = {},
-                     const std::function<bool()>& cancelled = {});
+                     const std::function<bool()>& cancelled = {}, const Drawing_Resolution& resolution = {});
 
 // The box, in device coordinates, that the primitives reach; `any` is false for no primitives.
 struct Drawing_Extent {
