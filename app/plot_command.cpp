@@ -1,9 +1,11 @@
 #include "plot_command.h"
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
 #include "document_plot.h"
+#include "drawing_resolution.h"
 #include "driver_error_text.h"
 #include "exit_codes.h"
 #include "file_text.h"
@@ -23,12 +25,16 @@ namespace trv8::app {
 
 namespace {
 
+// Reads the job's drawing at the device's dots per inch, which only the definition knows.
+using Drawing_Source = std::function<input::Drawing(const input::Drawing_Resolution&)>;
+
 // Image files are found beside the drawing; beside the working directory for standard input.
-input::Drawing load_drawing(const Plot_Options& options, std::string_view text) {
+input::Drawing load_drawing(const Plot_Options& options, std::string_view text,
+                            const input::Drawing_Resolution& resolution) {
     const bool standard_input = *options.drawing == "-";
     return input::load_drawing(text, standard_input ? "standard input" : options.drawing->string(),
                                standard_input ? "." : options.drawing->parent_path(), {},
-                               Job_Status::cancel_requested);
+                               Job_Status::cancel_requested, resolution);
 }
 
 bool is_file_destination(const std::string& destination) {
@@ -48,10 +54,12 @@ int preview_job(const Plot_Options& options, const std::string& destination, std
 // here, while the module that raised them (and the texts they point into) is still loaded; the
 // definition, whose code is the module's, is gone before the module is.
 int run_job(const Driver_Module& module, const Plot_Options& options, const Configuration_Text& configuration,
-            const input::Drawing& drawing, Job_Status& status, std::ostream& out, std::ostream& err) {
+            const Drawing_Source& read_drawing, Job_Status& status, std::ostream& out, std::ostream& err) {
     std::ostream* summary = &out;
+    input::Drawing drawing;
     try {
         auto definition = plot_definition(module, options, configuration);
+        drawing = read_drawing(drawing_resolution(*definition));
         if (options.preview && !is_file_destination(job_destination(*definition)))
             return preview_job(options, job_destination(*definition), out, err);
         warn_beyond_window(drawing, *definition, err);
@@ -104,19 +112,18 @@ int run_plot(const Plot_Options& options, std::ostream& out, std::ostream& err) 
         // A configuration error is reported before the module is loaded.
         for (const Configuration_Layer& layer : configuration.layers)
             input::configured_model(layer.text, layer.source_name);
-        input::Drawing drawing;
-        if (!options.drawing) {
-            drawing = input::load_sample_drawing();
-        } else {
+        Drawing_Source drawing = [](const input::Drawing_Resolution&) { return input::load_sample_drawing(); };
+        std::string bytes;
+        if (options.drawing) {
             // What the file is, its content tells: a JSON drawing or a document.
-            std::string bytes = read_input_file(*options.drawing, max_input_file_bytes);
+            bytes = read_input_file(*options.drawing, max_input_file_bytes);
             import::File_Kind kind = import::file_kind(bytes);
             if (kind != import::File_Kind::drawing) {
                 const int outcome = run_document_plot(options, configuration, std::move(bytes), status, out, err);
                 if (outcome != exit_ok || !options.preview) return outcome;
                 return preview_document_job(options, configuration, out, err);
             }
-            drawing = load_drawing(options, bytes);
+            drawing = [&](const input::Drawing_Resolution& resolution) { return load_drawing(options, bytes, resolution); };
         }
         Driver_Module module(options.module.value_or(default_module_path()));
         return run_job(module, options, configuration, drawing, status, out, err);
