@@ -96,8 +96,9 @@ TEST_F(Trv8plot, TheSizeLimitHoldsForFilesAndForWhatHasNoSize) {
     EXPECT_EQ("0123456789", trv8::app::read_file(dir / "ten.json", 10));
     const std::pair<fs::path, std::string> refused[] = {
         {dir / "ten.json", ": 10 bytes; files larger than 9 bytes are refused"},
-        // A device never ends: it is refused once it has given more than the limit.
-        {"/dev/zero", ": more than 9 bytes; files larger than 9 bytes are refused"},
+        // A device never ends and a FIFO may never be written: neither is opened for reading.
+        {"/dev/zero", ": cannot be read: not a regular file (a character device)"},
+        {dir, ": cannot be read: not a regular file (a directory)"},
     };
     for (const auto& [file, message] : refused) {
         try {

@@ -373,6 +373,8 @@ TEST(ConfiguredModel, ByNameByDeviceIdOrTheFirstOfTheModelData) {
         {R"({"model": 15})", ": no model with Device_ID 15 in the model data"},
         {R"({"model": "TRV8_9999"})", ": no model \"TRV8_9999\" in the model data"},
         {R"({"model": "trv8_3000"})", ": no model \"trv8_3000\" in the model data"},
+        // A control character is shown escaped, never sent to the terminal.
+        {R"({"model": "TRV8\u001b[2J"})", ": no model \"TRV8\\u001b[2J\" in the model data"},
     };
     for (const auto& [text, message] : unknown) {
         try {
