@@ -1,6 +1,8 @@
 // What a user can get wrong in the files trv8plot reads: each mistake stops plot and configure
 // alike with a message that names the file, the place and what was expected, and nothing is
 // written; files too large to read are refused by their size.
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "file_text.h"
@@ -73,6 +75,34 @@ TEST_F(Trv8plot, ABadDrawingStopsThePlotAndWritesNothing) {
         EXPECT_EQ(1, r.exit_code);
         EXPECT_EQ("trv8plot: " + std::string(bad.message) + "\n", r.err);
         EXPECT_FALSE(fs::exists(dir / "job.prn"));
+    }
+}
+
+// A FIFO nobody writes to would hold an open for reading forever: every input is refused by what
+// it is before it is opened. Each run is bounded, so a regression fails instead of hanging.
+TEST_F(Trv8plot, InputsThatAreNotRegularFilesAreRefusedByWhatTheyAreBeforeTheyAreOpened) {
+    ASSERT_EQ(0, ::mkfifo((dir / "fifo").c_str(), 0600));
+    write(dir / "image.json", R"({"primitives": [{"type": "rgb_image", "file": "fifo", "position": [0, 0]}]})");
+    write(dir / "nul.json",
+          R"({"primitives": [{"type": "rgb_image", "file": "image.json\u0000/../x", "position": [0, 0]}]})");
+    const std::pair<const char*, const char*> cases[] = {
+        {"plot --config fifo -o job.prn", "fifo: cannot be read: not a regular file (a FIFO)"},
+        {"plot --drawing fifo -o job.prn", "fifo: cannot be read: not a regular file (a FIFO)"},
+        {"plot --drawing image.json -o job.prn",
+         "image.json: primitives[0] (rgb_image): fifo: cannot be read: not a regular file (a FIFO)"},
+        {"configure --config fifo --screenshot s.png", "fifo: cannot be read: not a regular file (a FIFO)"},
+        // The system would read the name only up to the NUL.
+        {"plot --drawing nul.json -o job.prn",
+         "nul.json: primitives[0] (rgb_image): \"image.json\\u0000/../x\": cannot be read: the file name holds a NUL "
+         "character"},
+    };
+    for (const auto& [command, message] : cases) {
+        SCOPED_TRACE(command);
+        Outcome r = run(std::string("timeout -s KILL 20 '" TRV8PLOT "' ") + command, true);
+        EXPECT_EQ(1, r.exit_code);
+        EXPECT_EQ("trv8plot: " + std::string(message) + "\n", r.err);
+        EXPECT_FALSE(fs::exists(dir / "job.prn"));
+        EXPECT_FALSE(fs::exists(dir / "s.png"));
     }
 }
 
