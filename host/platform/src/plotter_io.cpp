@@ -18,9 +18,10 @@ void HT_Plotter_IO::open(const HT_Document_Info&) {
         return;
     }
     m_destination = HT_Utf8(io->destination);
-    m_stream = HT_Output_Stream::open(m_destination, m_error);
+    m_stream = HT_Output_Stream::open(m_destination, m_error, HT_Output_Stream::default_buffer_size,
+                                      [this] { return cancelled(); });
     if (!m_stream) {
-        m_outcome = Outcome::failed;
+        m_outcome = cancelled() ? Outcome::cancelled : Outcome::failed;
         report();
     }
 }
@@ -48,15 +49,17 @@ void HT_Plotter_IO::report() const {
 
 void HT_Plotter_IO::close() {
     if (!m_stream) return;  // closing twice, or a stream that never opened, is harmless
-    bool cancel = cancelled();
-    bool delivered = m_stream->finish(!cancel);
-    m_bytes = m_stream->bytes_accepted();
-    if (cancel) m_outcome = Outcome::cancelled;
-    else if (delivered) m_outcome = Outcome::delivered;
-    else {
+    if (cancelled()) {
+        // The driver has ended the job: a device gets the ended job, a file is not committed.
+        if (!m_stream->finish_cancelled() && m_error.empty()) m_error = m_stream->error();
+        m_outcome = Outcome::cancelled;
+    } else if (m_stream->finish(true)) {
+        m_outcome = Outcome::delivered;
+    } else {
         m_outcome = Outcome::failed;
         if (m_error.empty()) m_error = m_stream->error();
     }
+    m_bytes = m_stream->bytes_at_destination();
     m_stream.reset();
     report();
 }
