@@ -50,14 +50,22 @@ struct Device_Hold {
     }
 };
 
+// What the destination got of a cancelled job: a file nothing, a device the job as far as it
+// went with its end, or a cut-off part when even the end could not be sent.
+void report_cancel(const Job_Status& status, std::ostream& err) {
+    err << "trv8plot: the job was cancelled; ";
+    if (status.bytes() == 0) err << "nothing was written to " << status.destination();
+    else if (status.error().empty()) err << status.destination() << " got " << status.bytes() << " bytes, ended where it stopped";
+    else err << status.destination() << " got " << status.bytes() << " bytes, cut off: " << status.error();
+    err << "\n";
+}
+
 int report_outcome(const Job_Status& status, std::size_t primitives, std::ostream& out, std::ostream& err) {
     switch (status.outcome()) {
         case HT_Plotter_IO::Outcome::delivered:
             out << status.destination() << ": " << status.bytes() << " bytes, " << primitives << " primitives\n";
             return 0;
-        case HT_Plotter_IO::Outcome::cancelled:
-            err << "trv8plot: the job was cancelled; nothing was written to " << status.destination() << "\n";
-            return 130;
+        case HT_Plotter_IO::Outcome::cancelled: report_cancel(status, err); return 130;
         case HT_Plotter_IO::Outcome::failed:
             err << "trv8plot: the job failed: " << status.error() << "\n";
             return 1;
@@ -79,7 +87,9 @@ int run_job(const Driver_Module& module, const Plot_Options& options, const Conf
         definition->get_shoebox()->set_job_status(&status);
         HT_Document_Info info{HT_Utf16(options.drawing ? options.drawing->filename().string() : "sample drawing")};
         // With the job on standard output, the summary goes with the messages.
-        if (definition->get_plotter_configuration()->get_io_configuration()->destination == u"-") summary = &err;
+        if (HT_Output_Stream::is_standard_output(
+                HT_Utf8(definition->get_plotter_configuration()->get_io_configuration()->destination)))
+            summary = &err;
 
         Device_Hold hold{module.create_device()()};
         if (!hold.device) {
@@ -95,6 +105,9 @@ int run_job(const Driver_Module& module, const Plot_Options& options, const Conf
         input::play_drawing(drawing, device);
         device.end_picture_all();
     } catch (const HT_Error& error) {
+        // Cancelled while the destination was being opened (a printer connecting, a FIFO
+        // without a reader): that is the user's cancel, not the driver's error.
+        if (status.outcome() == HT_Plotter_IO::Outcome::cancelled) return report_outcome(status, 0, *summary, err);
         err << "trv8plot: " << describe_driver_error(error, module);
         if (!status.error().empty()) err << ": " << status.error();
         err << "\n";

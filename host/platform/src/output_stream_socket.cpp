@@ -3,8 +3,10 @@
 #include "output_stream_impl.h"
 
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <netdb.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -75,9 +77,11 @@ protected:
 private:
     // Answers 0 once the printer has closed its side, else timed_out, cancelled_wait or the
     // errno of the connection's failure. What the printer sends back meanwhile (status) is
-    // read and dropped.
+    // read and dropped. Until the printer has all of the job, the kernel's queue for it
+    // shrinking by stall_bytes counts as progress, as a write would.
     int wait_for_printer_close() {
-        const auto deadline = deadline_after(current_timeouts().send_ms);
+        auto deadline = deadline_after(current_timeouts().send_ms);
+        int queued = unsent_bytes();
         unsigned char discard[512];
         for (;;) {
             const ssize_t got = ::recv(fd_, discard, sizeof discard, MSG_DONTWAIT);
@@ -85,9 +89,28 @@ private:
             if (got > 0) continue;
             if (errno == EINTR) continue;
             if (errno != EAGAIN && errno != EWOULDBLOCK) return errno;
-            if (const int waited = waits().until_ready(fd_, POLLIN, deadline); waited != 0) return waited;
+            const int waited = waits().until_ready(fd_, POLLIN, std::min(deadline, deadline_after(queue_check_ms)));
+            if (waited != timed_out) {
+                if (waited != 0) return waited;
+                continue;
+            }
+            const int now_queued = unsent_bytes();
+            if (queued - now_queued >= static_cast<int>(stall_bytes) || (now_queued == 0 && queued > 0)) {
+                deadline = deadline_after(current_timeouts().send_ms);
+                queued = now_queued;
+            } else if (Clock::now() >= deadline) {
+                return timed_out;
+            }
         }
     }
+
+    // Bytes of the job the printer has not acknowledged yet.
+    int unsent_bytes() const {
+        int queued = 0;
+        return ::ioctl(fd_, SIOCOUTQ, &queued) == 0 ? queued : 0;
+    }
+
+    static constexpr int queue_check_ms = 100;
 
     int fd_;
 };
