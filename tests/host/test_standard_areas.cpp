@@ -282,6 +282,23 @@ TEST(Standard_Fill, HatchesWithLinesOfTheWeightAndStep) {
     }
 }
 
+// An area whose points reach across the coordinate range is hatched only over the window.
+TEST(Standard_Fill, HatchesOnlyOverTheWindow) {
+    Vector_Recorder r;
+    r.current_renderer_options().set_window_origin(0, 0);
+    r.current_renderer_options().set_window_size(1000, 800);
+    HT_Rendition rendition(&r);
+    rendition.modify().fill_pattern = 66;  // crosshatch
+    const HT_DCI_Point huge[] = {{-1'000'000'000, -1'000'000'000, 0}, {1'000'000'000, -1'000'000'000, 0},
+                                 {1'000'000'000, 1'000'000'000, 0}, {-1'000'000'000, 1'000'000'000, 0}};
+    HD_Fill_2DI_Polygon(r, rendition, 4, huge, 1, 50, true, false);
+    // Lines 50 dots apart over 1000 x 800 dots: 16 across and 20 down, less those on the edges.
+    EXPECT_GE(r.calls.size(), 34u);
+    EXPECT_LE(r.calls.size(), 36u);
+    for (const Handed_Back& b : r.calls)
+        for (const HT_DCI_Point& e : b.points) EXPECT_TRUE(e.x >= 0 && e.x <= 999 && e.y >= 0 && e.y <= 799);
+}
+
 // A renderer whose actions are the standard routines themselves: what they hand back comes
 // straight back to them.
 class Standard_Only : public HT_Renderer_Data {
