@@ -152,6 +152,12 @@ protected:
     }
 
     bool commit_destination() override {
+        // On the disk before it takes the destination's name: a crash must not leave an empty
+        // file where the previous one was.
+        if (::fsync(fd_) != 0 && errno != EINVAL) {
+            fail(errno);
+            return false;
+        }
         if (temporary_path_.empty() && !give_name()) return false;
         // A file system may report a failed write-back only at close.
         if (::close(std::exchange(fd_, -1)) != 0 && errno != EINTR) {
@@ -338,6 +344,15 @@ std::unique_ptr<HT_Output_Stream> open_path(const std::string& path, std::size_t
     const int fd = create_temporary(directory, temporary);
     if (fd < 0) {
         error = error_for(path, errno);
+        return nullptr;
+    }
+    // A file that is replaced keeps its permissions (a private configuration stays private).
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+        ::fchmod(fd, existing.st_mode & 07777) != 0) {
+        error = error_for(path, errno);
+        ::close(fd);
+        if (!temporary.empty()) ::unlink(temporary.c_str());
         return nullptr;
     }
     return std::make_unique<Temporary_File_Stream>(path, buffer_size, fd, directory, std::move(temporary),
