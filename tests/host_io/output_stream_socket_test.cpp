@@ -264,7 +264,7 @@ void hold_without_reading(int connection, std::shared_future<void> released) {
     ::close(connection);
 }
 
-enum class Printer { never_reads, resets_without_reading, stalls, trickles, reads_slowly };
+enum class Printer { never_reads, resets_without_reading, stalls, trickles, reads_slowly, chatters };
 
 struct Printer_Case {
     const char* name;
@@ -310,6 +310,21 @@ TEST_P(Socket_Printer, AJobIsDeliveredOnlyWhenThePrinterTookItAndEveryWaitIsBoun
             }
             // 25 KB/s: some bytes go through every few milliseconds, but 64 KiB take 2.6 s.
             case Printer::trickles: received = read_paced(connection, 512, std::chrono::milliseconds(20)); break;
+            // Reads the whole job, then sends status back without end and never closes.
+            case Printer::chatters: {
+                std::string job(c.job_size, '\0');
+                for (std::size_t got = 0; got < job.size();) {
+                    const ssize_t n = ::recv(connection, job.data() + got, job.size() - got, 0);
+                    if (n <= 0) break;
+                    got += static_cast<std::size_t>(n);
+                }
+                const auto end = Clock::now() + printer_lifetime;
+                while (released.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready &&
+                       Clock::now() < end && ::send(connection, "@PJL INFO STATUS\r\n", 18, MSG_NOSIGNAL) > 0) {
+                }
+                ::close(connection);
+                return;
+            }
             // 1.6 MB/s, in small reads with pauses between.
             case Printer::reads_slowly: received = read_paced(connection, 8192, std::chrono::milliseconds(5)); break;
         }
@@ -348,7 +363,9 @@ INSTANTIATE_TEST_SUITE_P(
         Printer_Case{"ResetsWithoutReading", Printer::resets_without_reading, 10'000, "Connection reset by peer"},
         Printer_Case{"Stalls", Printer::stalls, 64 << 20, "printer stopped accepting data (timed out after 300 ms)"},
         Printer_Case{"Trickles", Printer::trickles, 64 << 20, "printer stopped accepting data (timed out after 300 ms)"},
-        Printer_Case{"ReadsSlowly", Printer::reads_slowly, 2 << 20, ""}),
+        Printer_Case{"ReadsSlowly", Printer::reads_slowly, 2 << 20, ""},
+        Printer_Case{"TalksWithoutEnd", Printer::chatters, 10'000,
+                     "the printer did not confirm the job (its side stayed open 300 ms after the last byte)"}),
     [](const testing::TestParamInfo<Printer_Case>& info) { return info.param.name; });
 
 TEST(Socket_Output, ConnectionRefusedIsAnOpenError) {

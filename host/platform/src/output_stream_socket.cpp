@@ -86,14 +86,9 @@ private:
         for (;;) {
             const ssize_t got = ::recv(fd_, discard, sizeof discard, MSG_DONTWAIT);
             if (got == 0) return 0;
-            if (got > 0) continue;
-            if (errno == EINTR) continue;
-            if (errno != EAGAIN && errno != EWOULDBLOCK) return errno;
-            const int waited = waits().until_ready(fd_, POLLIN, std::min(deadline, deadline_after(queue_check_ms)));
-            if (waited != timed_out) {
-                if (waited != 0) return waited;
-                continue;
-            }
+            if (got < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) return errno;
+            // Checked whether or not the printer is talking: one that sends status without end
+            // must not hold the job past the bound either.
             const int now_queued = unsent_bytes();
             if (queued - now_queued >= static_cast<int>(stall_bytes) || (now_queued == 0 && queued > 0)) {
                 deadline = deadline_after(current_timeouts().send_ms);
@@ -101,6 +96,8 @@ private:
             } else if (Clock::now() >= deadline) {
                 return timed_out;
             }
+            const int waited = waits().until_ready(fd_, POLLIN, std::min(deadline, deadline_after(queue_check_ms)));
+            if (waited != 0 && waited != timed_out) return waited;
         }
     }
 
