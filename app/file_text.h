@@ -17,4 +17,8 @@ inline constexpr std::uintmax_t max_input_file_bytes = std::uintmax_t{256} << 20
 std::string read_file(const std::filesystem::path& path,
                       std::uintmax_t max_bytes = std::numeric_limits<std::uintmax_t>::max());
 
+// The same for an input file that may be "-": then standard input, read to its end.
+std::string read_input_file(const std::filesystem::path& path,
+                            std::uintmax_t max_bytes = std::numeric_limits<std::uintmax_t>::max());
+
 }  // namespace trv8::app

@@ -27,6 +27,7 @@ void Job_Status::request_cancel() { g_cancel = true; }
 int Job_Status::status(int code) {
     if (code == query_cancelled) return g_cancel ? 1 : 0;
     if (code == notice_output_failed) ++m_failure_notices;
+    if (code == notice_user_code_left_out) m_user_code_left_out = true;
     return 0;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The program's job-status object: the user cancels with Ctrl-C (or SIGTERM, or by closing the
-// terminal: SIGHUP), and the driver's failure notices and the plotter I/O's outcome are
-// recorded for the summary.
+// terminal: SIGHUP), and the driver's notices (output failed, user code left out) and the
+// plotter I/O's outcome are recorded for the summary.
 
 #include <cstdint>
 #include <string>
@@ -22,6 +22,7 @@ public:
     void output_finished(const HT_Plotter_IO& io) override;
 
     int failure_notices() const { return m_failure_notices; }
+    bool user_code_left_out() const { return m_user_code_left_out; }
     bool output_reported() const { return m_reported; }
     HT_Plotter_IO::Outcome outcome() const { return m_outcome; }
     const std::string& error() const { return m_error; }
@@ -33,6 +34,7 @@ public:
 
 private:
     int m_failure_notices = 0;
+    bool m_user_code_left_out = false;
     bool m_reported = false;
     HT_Plotter_IO::Outcome m_outcome = HT_Plotter_IO::Outcome::none;
     std::string m_error, m_destination;

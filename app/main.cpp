@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "configure_command.h"
+#include "document_options.h"
 #include "inspect_command.h"
 #include "plot_command.h"
 #include "preview_command.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     plot_cmd->add_option("--module", module, "Driver module; default: TRV8_x64_10.hdi beside trv8plot");
     plot_cmd->add_option("--preview", plot_preview, "Also write the job's preview (PNG); file destinations only");
     plot_cmd->add_option("--dpi", dpi, "Preview resolution in dots per inch")->check(CLI::Range(1, 1200));
+    trv8::app::add_document_options(*plot_cmd, plot.document);
 
     std::string job, picture;
     bool summary = false;

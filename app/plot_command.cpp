@@ -3,76 +3,25 @@
 #include <memory>
 #include <stdexcept>
 
+#include "document_plot.h"
 #include "driver_error_text.h"
 #include "file_text.h"
 #include "host/errors.h"
 #include "host/standard_draw.h"
+#include "import/document.h"
 #include "input/configuration.h"
 #include "input/drawing.h"
 #include "input/model_choice.h"
 #include "job_status.h"
-#include "module_definition.h"
 #include "module_loader.h"
+#include "plot_job.h"
 
 namespace trv8::app {
 
 namespace {
 
-constexpr const char* default_destination = "plot.prn";
-
-// The configuration's text and name: the file's, or the built-in one.
-struct Configuration_Text {
-    std::string text, source_name;
-};
-
-Configuration_Text configuration_text(const Plot_Options& options) {
-    if (!options.config) return {input::default_configuration_json(), "built-in default configuration"};
-    return {read_file(*options.config, max_input_file_bytes), options.config->string()};
-}
-
-input::Drawing load_drawing(const Plot_Options& options) {
-    if (!options.drawing) return input::load_sample_drawing();
-    return input::load_drawing(read_file(*options.drawing, max_input_file_bytes), options.drawing->string(),
-                               options.drawing->parent_path());
-}
-
-void set_destination(HT_Std_Plotter_Definition& definition, const Plot_Options& options) {
-    HT_Plotter_IO_Configuration* io = definition.get_plotter_configuration()->get_io_configuration();
-    if (options.destination) io->destination = HT_Utf16(*options.destination);
-    else if (io->destination.empty() || !options.config) io->destination = HT_Utf16(default_destination);
-}
-
-// Holds the device for one job and releases it before the module goes away.
-struct Device_Hold {
-    HT_Plotter_Device_Data* device;
-    ~Device_Hold() {
-        if (device) device->release();
-    }
-};
-
-// What the destination got of a cancelled job: a file nothing, a device the job as far as it
-// went with its end, or a cut-off part when even the end could not be sent.
-void report_cancel(const Job_Status& status, std::ostream& err) {
-    err << "trv8plot: the job was cancelled; ";
-    if (status.bytes() == 0) err << "nothing was written to " << status.destination();
-    else if (status.error().empty()) err << status.destination() << " got " << status.bytes() << " bytes, ended where it stopped";
-    else err << status.destination() << " got " << status.bytes() << " bytes, cut off: " << status.error();
-    err << "\n";
-}
-
-int report_outcome(const Job_Status& status, std::size_t primitives, std::ostream& out, std::ostream& err) {
-    switch (status.outcome()) {
-        case HT_Plotter_IO::Outcome::delivered:
-            out << status.destination() << ": " << status.bytes() << " bytes, " << primitives << " primitives\n";
-            return 0;
-        case HT_Plotter_IO::Outcome::cancelled: report_cancel(status, err); return 130;
-        case HT_Plotter_IO::Outcome::failed:
-            err << "trv8plot: the job failed: " << status.error() << "\n";
-            return 1;
-        case HT_Plotter_IO::Outcome::none: break;
-    }
-    err << "trv8plot: the driver ended the job without closing its output\n";
-    return 1;
+input::Drawing load_drawing(const Plot_Options& options, std::string_view text) {
+    return input::load_drawing(text, options.drawing->string(), options.drawing->parent_path());
 }
 
 // Builds the definition and runs one picture on a loaded module. Driver errors are reported
@@ -82,14 +31,11 @@ int run_job(const Driver_Module& module, const Plot_Options& options, const Conf
             const input::Drawing& drawing, Job_Status& status, std::ostream& out, std::ostream& err) {
     std::ostream* summary = &out;
     try {
-        auto definition = load_module_definition(module, configuration.text, configuration.source_name);
-        set_destination(*definition, options);
+        auto definition = plot_definition(module, options, configuration);
         definition->get_shoebox()->set_job_status(&status);
         HT_Document_Info info{HT_Utf16(options.drawing ? options.drawing->filename().string() : "sample drawing")};
         // With the job on standard output, the summary goes with the messages.
-        if (HT_Output_Stream::is_standard_output(
-                HT_Utf8(definition->get_plotter_configuration()->get_io_configuration()->destination)))
-            summary = &err;
+        if (HT_Output_Stream::is_standard_output(job_destination(*definition))) summary = &err;
 
         Device_Hold hold{module.create_device()()};
         if (!hold.device) {
@@ -104,16 +50,19 @@ int run_job(const Driver_Module& module, const Plot_Options& options, const Conf
         device.begin_picture_all(info);
         input::play_drawing(drawing, device);
         device.end_picture_all();
+        if (status.user_code_left_out())
+            err << "trv8plot: warning: the user code holds characters other than digits 0 to 9, so the job went out "
+                   "without it\n";
     } catch (const HT_Error& error) {
         // Cancelled while the destination was being opened (a printer connecting, a FIFO
         // without a reader): that is the user's cancel, not the driver's error.
-        if (status.outcome() == HT_Plotter_IO::Outcome::cancelled) return report_outcome(status, 0, *summary, err);
+        if (status.outcome() == HT_Plotter_IO::Outcome::cancelled) return report_outcome(status, "", *summary, err);
         err << "trv8plot: " << describe_driver_error(error, module);
         if (!status.error().empty()) err << ": " << status.error();
         err << "\n";
         return 1;
     }
-    return report_outcome(status, drawing.primitives.size(), *summary, err);
+    return report_outcome(status, std::to_string(drawing.primitives.size()) + " primitives", *summary, err);
 }
 
 }  // namespace
@@ -124,7 +73,17 @@ int run_plot(const Plot_Options& options, std::ostream& out, std::ostream& err) 
         Configuration_Text configuration = configuration_text(options);
         // A configuration error is reported before the module is loaded.
         input::configured_model(configuration.text, configuration.source_name);
-        input::Drawing drawing = load_drawing(options);
+        input::Drawing drawing;
+        if (!options.drawing) {
+            drawing = input::load_sample_drawing();
+        } else {
+            // What the file is, its content tells: a JSON drawing or a document.
+            std::string bytes = read_input_file(*options.drawing, max_input_file_bytes);
+            import::File_Kind kind = import::file_kind(bytes);
+            if (kind != import::File_Kind::drawing)
+                return run_document_plot(options, configuration, std::move(bytes), status, out, err);
+            drawing = load_drawing(options, bytes);
+        }
         Driver_Module module(options.module.value_or(default_module_path()));
         return run_job(module, options, configuration, drawing, status, out, err);
     } catch (const std::exception& error) {

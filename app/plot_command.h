@@ -1,18 +1,38 @@
 #pragma once
-// `trv8plot plot`: one picture from a configuration and a drawing, through the driver module.
+// `trv8plot plot`: one picture from a configuration and a drawing, through the driver module;
+// or, for a document (PDF, SVG, XPS), one job a page, all to the one destination.
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
 
 namespace trv8::app {
 
+// How a document's pages are chosen, opened and placed (docs/documents.md).
+struct Document_Options {
+    std::optional<std::string> pages;  // "1-3,7"; none: every page
+    std::string password;              // of an encrypted PDF
+    bool fit = false;                  // scale each page to fill the printable area
+    bool rotate = true;                // turn a landscape page on a portrait area and the other way round
+    bool page_lines = false;           // a line on the error stream as each page is plotted
+};
+
 struct Plot_Options {
     std::optional<std::filesystem::path> config;   // none: the built-in default configuration
-    std::optional<std::filesystem::path> drawing;  // none: the built-in sample drawing
+    std::optional<std::filesystem::path> drawing;  // a JSON drawing or a document, "-" standard input; none: the built-in sample drawing
     std::optional<std::string> destination;        // none: the configuration's, else plot.prn
     std::optional<std::filesystem::path> module;   // none: the module beside the program
+    std::optional<std::string> size;               // a paper size name; "auto": for a document, the smallest that holds each page
+    Document_Options document;
+    // A document's progress: called as each page's job starts, with its place among the pages
+    // plotted (from 1) and their number...
+    std::function<void(int page, int pages)> on_page;
+    // ...and as its primitives go to the driver, with how many have gone (every few thousand,
+    // and once when the page is done).
+    std::function<void(int page, std::size_t primitives)> on_progress;
 };
 
 // Runs the job; answers the exit status. The summary goes to `out`, failures to `err`.

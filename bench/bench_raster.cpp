@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -114,5 +115,36 @@ void BM_LargeImageJob(benchmark::State& state) {
     state.counters["picture_MB"] = static_cast<double>(image->pixels.size() * sizeof(HT_RGB32)) / 1e6;
 }
 BENCHMARK(BM_LargeImageJob)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+namespace {
+
+// The host's service alone: bands of palette indices (the chosen palette) or colours from a
+// photo, on the threads TRV8_THREADS allows.
+void BM_ServiceBands(benchmark::State& state) {
+    const auto image = photo_image(4000, 3000, 1);
+    const bool indices = state.range(0) == 0;
+    HT_Image_Request r;
+    r.source = r.destination = {0, 0, image->width - 1, 0};
+    r.depth = indices ? HT_IMAGE_DEPTH_INDEX : HT_IMAGE_DEPTH_COLOR;
+    r.conversion = indices ? HT_IMAGE_INDEXED : HT_IMAGE_TRUE_COLOR;
+    r.deliver_palette = indices;
+    const std::int32_t rows = static_cast<std::int32_t>(HT_Image_Band_Budget / HT_Image_Row_Bytes(r.depth, image->width));
+    for (auto _ : state)
+        for (std::int32_t top = 0; top < image->height; top += rows) {
+            r.source.top = top;
+            r.source.bottom = std::min(image->height, top + rows) - 1;
+            image->busy = true;
+            const HT_Image_Band* band = image->fetch_band(*image, r, nullptr);
+            image->busy = false;
+            benchmark::DoNotOptimize(band->data);
+            image->release_band(*image, band, nullptr);
+        }
+    state.counters["pixels_per_second"] = benchmark::Counter(
+        static_cast<double>(image->width) * image->height * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetLabel(indices ? "palette indices" : "colours");
+}
+BENCHMARK(BM_ServiceBands)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

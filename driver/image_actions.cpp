@@ -53,12 +53,14 @@ void mirror_row(Row_Kind kind, const std::uint8_t* from, std::int32_t pixels, st
 // The raster of pre-converted rows: begun at the image's lower right corner in plot
 // coordinates, as a shared image is, rows from the last to the first, each mirrored; cancellation
 // asked after each row.
-void send_preconverted(HPGL2_Driver& d, Row_Kind kind, const HT_DCI_Point& first, const HT_DCI_Point& second,
-                       int row_bytes, const void* rows) {
+void send_preconverted(HPGL2_Driver& d, const HT_Rendition& rendition, Row_Kind kind, const HT_DCI_Point& first,
+                       const HT_DCI_Point& second, int row_bytes, const void* rows) {
     const std::int32_t width = std::abs(first.x - second.x) + 1, height = first.y - second.y + 1;
     if (!rows || height <= 0 || row_bytes <= 0) return;
     const HT_DCI_Point lower_right = plot_point(d, {first.x > second.x ? first.x : second.x, second.y, first.z});
     d.move_pen_up(lower_right.x, lower_right.y);
+    // Rows have no transparency: only a clip contour merges them, as it does a shared image.
+    d.m_raster.merge = rendition.clip_contour() != nullptr;
     d.begin_raster(width, height, d.destination_width(width), d.destination_height(height), d.m_resolution[0]);
     if (kind == Row_Kind::index) d.load_raster_colors(d.image_source_palette());
     if (!d.allocate_row_buffers(static_cast<std::size_t>(row_bytes))) return d.end_raster();
@@ -85,14 +87,14 @@ void send_preconverted(HPGL2_Driver& d, Row_Kind kind, const HT_DCI_Point& first
 
 }  // namespace
 
-void HPGL2_Driver::draw_index_image(const HT_Rendition&, const HT_DCI_Point& first, const HT_DCI_Point& second,
-                                    int row_bytes, const void* rows) {
-    send_preconverted(*this, Row_Kind::index, first, second, row_bytes, rows);
+void HPGL2_Driver::draw_index_image(const HT_Rendition& rendition, const HT_DCI_Point& first,
+                                    const HT_DCI_Point& second, int row_bytes, const void* rows) {
+    send_preconverted(*this, rendition, Row_Kind::index, first, second, row_bytes, rows);
 }
 
-void HPGL2_Driver::draw_rgb_image(const HT_Rendition&, const HT_DCI_Point& first, const HT_DCI_Point& second,
-                                  int row_bytes, const void* rows) {
-    send_preconverted(*this, Row_Kind::rgb, first, second, row_bytes, rows);
+void HPGL2_Driver::draw_rgb_image(const HT_Rendition& rendition, const HT_DCI_Point& first,
+                                  const HT_DCI_Point& second, int row_bytes, const void* rows) {
+    send_preconverted(*this, rendition, Row_Kind::rgb, first, second, row_bytes, rows);
 }
 
 void HPGL2_Driver::draw_bitonal_image(const HT_Rendition& rendition, const HT_DCI_Point& first,
@@ -102,7 +104,7 @@ void HPGL2_Driver::draw_bitonal_image(const HT_Rendition& rendition, const HT_DC
         HD_Standard_Draw_DCI_Bitonal_Image(*this, rendition, first, second, row_bytes, rows, format);
         return;
     }
-    send_preconverted(*this, Row_Kind::bitonal, first, second, row_bytes, rows);
+    send_preconverted(*this, rendition, Row_Kind::bitonal, first, second, row_bytes, rows);
 }
 
 namespace {

@@ -28,6 +28,8 @@ void HPGL2_Driver::read_roll_media() {
 }
 
 void HPGL2_Driver::write_job_header() {
+    if (jobticket::user_code_left_out(m_settings) && m_job_status)
+        m_job_status->status(HT_Job_Status::notice_user_code_left_out);
     jobticket::write_job_header(*this, m_settings, m_job_inputs, media_configuration(m_plotter_def),
                                 media_capabilities(m_plotter_def));
 }

@@ -67,10 +67,14 @@ void HPGL2_Driver::set_default_line_attributes() {
     m_attributes.pattern = 0;
 }
 
-void HPGL2_Driver::set_merge_control() {
-    if (!(m_settings.optional_hpgl2_cmds & 128)) return;
+const HT_ResColorMem_Configuration* HPGL2_Driver::page_merge_configuration() const {
+    if (!(m_settings.optional_hpgl2_cmds & 128)) return nullptr;
     HT_Std_Plotter_Configuration* config = plotter_configuration();
-    const HT_ResColorMem_Configuration* rcm = config ? config->get_res_color_mem_configuration() : nullptr;
+    return config ? config->get_res_color_mem_configuration() : nullptr;
+}
+
+void HPGL2_Driver::set_merge_control() {
+    const HT_ResColorMem_Configuration* rcm = page_merge_configuration();
     if (!rcm) return;
     // A merge value of false asks the plotter to merge and to treat white as transparent.
     const char16_t* on_off = rcm->merge ? m::DIGIT_0 : m::DIGIT_1;

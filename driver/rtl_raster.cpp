@@ -1,6 +1,6 @@
 // RTL raster transfer: the raster header at the pen position, rows as dithered planes or
-// contone rows (compressed with PackBits whenever that is shorter), blank rows as Y offsets,
-// and the trailer back to HP-GL/2.
+// contone rows (compressed with PackBits whenever that is shorter), blank dithered rows as Y
+// offsets, and the trailer back to HP-GL/2.
 #include <cstring>
 
 #include "driver/hpgl2_driver.h"
@@ -141,11 +141,8 @@ void HPGL2_Driver::send_raster_row(std::int32_t count, const std::uint8_t* data,
         return;
     }
 
-    if (blank) {
-        ++m_raster.pending_blank_rows;
-        return;
-    }
-    flush_blank_rows();
+    // Contone rows are direct colour or gray indices, where zero is black: a row skipped by a Y
+    // offset would print black, so a blank row goes out as the white row it is.
     std::uint8_t* __restrict contone = rows.contone();
     if (m_color_raster) {
         const std::uint8_t* __restrict c0 = rows.components()[0];
@@ -167,6 +164,8 @@ void HPGL2_Driver::end_raster() {
     write_format(u"%s%s", m::ESC, m::END_RASTER);
     write_format(u"%s*p1P", m::ESC);
     write_format(u"%s%s", m::ESC, m::HPGL2_MODE);
+    // The raster's merge must not outlive it: without a page state to restore, it is turned off.
+    if (m_raster.merge && !page_merge_configuration()) write_format(u"%s0;", m::MC);
     set_merge_control();
     m_current_x = m_current_y = 0;
     m_raster.open = false;

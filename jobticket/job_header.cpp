@@ -1,7 +1,9 @@
 #include "jobticket/job_header.h"
 
 #include <array>
+#include <string>
 
+#include "description/custom_settings_schema.h"
 #include "jobticket/device_escape.h"
 #include "jobticket/job_conditions.h"
 #include "jobticket/model_option_tables.h"
@@ -37,7 +39,8 @@ void write_job_start(Command_Sink& sink) {
 }
 
 void write_user_code(Command_Sink& sink, const Custom_Settings& s) {
-    if (s.can_do_user_code != 0) sink.write_format(u"@PJL SET USERCODE=\"%s\"\r\n", s.user_code);
+    if (s.can_do_user_code == 0) return;
+    sink.write_format(u"@PJL SET USERCODE=\"%s\"\r\n", user_code_left_out(s) ? std::u16string() : s.user_code);
 }
 
 // On CanDoOrb models tray entry 0 is a device escape that must follow the language switch.
@@ -124,6 +127,10 @@ void write_bypass_feed_mode(Command_Sink& sink, const Custom_Settings& s, const 
 }
 
 }  // namespace
+
+bool user_code_left_out(const Custom_Settings& settings) {
+    return settings.can_do_user_code != 0 && !setting_bounds::user_code_digits_only(settings.user_code);
+}
 
 void write_job_header(Command_Sink& sink, const Custom_Settings& settings, Job_Inputs& inputs,
                       const HT_Media_Configuration* media, const HT_Media_Capabilities* sizes) {

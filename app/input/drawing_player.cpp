@@ -2,6 +2,7 @@
 #include <string>
 
 #include "host/standard_draw.h"
+#include "index_colors.h"
 #include "input/drawing.h"
 
 namespace trv8::input {
@@ -31,9 +32,17 @@ struct Action_Call {
     void operator()(const Shared_Image& s) const {
         renderer.draw<HT_ACTION_DCI_IMAGE>(rendition, s.position, static_cast<const HT_Shared_Image&>(*s.image));
     }
+    // The file's values become the renderer's indices; colours no index can carry go as RGB rows.
     void operator()(const Index_Image& s) const {
-        renderer.draw<HT_ACTION_DCI_INDEXED_IMAGE>(rendition, s.first, s.second, s.row_bytes,
-                                                   static_cast<const void*>(s.rows.data()));
+        if (auto map = renderer_indices(s.colors, renderer.current_renderer_options().palette())) {
+            const std::vector<std::uint8_t> rows = mapped_rows(s, *map);
+            renderer.draw<HT_ACTION_DCI_INDEXED_IMAGE>(rendition, s.first, s.second, s.row_bytes,
+                                                       static_cast<const void*>(rows.data()));
+            return;
+        }
+        const std::vector<HT_RGB32> rows = colored_rows(s);
+        renderer.draw<HT_ACTION_DCI_RGB_IMAGE>(rendition, s.first, s.second, s.row_bytes * int(sizeof(HT_RGB32)),
+                                               static_cast<const void*>(rows.data()));
     }
     void operator()(const RGB_Image& s) const {
         renderer.draw<HT_ACTION_DCI_RGB_IMAGE>(rendition, s.first, s.second, s.row_bytes,
@@ -50,14 +59,14 @@ struct Action_Call {
     }
 };
 
+}  // namespace
+
 void play_primitive(const Primitive& primitive, HT_Renderer_Data& renderer) {
     HT_Rendition rendition(&renderer);
     rendition.modify() = primitive.rendition;
     const HT_RGB32* color = primitive.explicit_color ? &*primitive.explicit_color : nullptr;
     std::visit(Action_Call{renderer, rendition, color}, primitive.shape);
 }
-
-}  // namespace
 
 void play_drawing(const Drawing& drawing, HT_Renderer_Data& renderer) {
     for (std::size_t i = 0; i < drawing.primitives.size(); ++i) {

@@ -38,6 +38,11 @@ Rgba_Pixels read_rgba_pixels(std::FILE* file, int max_dimension) {
     return jpeg_rgba_pixels(file, max_dimension);
 }
 
+std::optional<Spooled_Pixels> read_spooled_pixels(std::FILE* file, int max_dimension, std::uint64_t held_pixels) {
+    if (format_of(file) == Image_Format::png) return png_spooled_pixels(file, max_dimension, held_pixels);
+    return jpeg_spooled_pixels(file, max_dimension, held_pixels);
+}
+
 Index_Pixels read_index_pixels(std::FILE* file, int max_dimension) {
     if (format_of(file) == Image_Format::png) return png_index_pixels(file, max_dimension);
     return jpeg_index_pixels(file, max_dimension);

@@ -3,11 +3,14 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "host/geometry.h"
+#include "host/picture_spool.h"
 
 namespace trv8::input {
 
@@ -26,6 +29,7 @@ struct Rgba_Pixels {
 struct Index_Pixels {
     int width = 0, height = 0;
     std::vector<std::uint8_t> values;  // palette indices, or gray levels 0 (black) to 255 (white)
+    std::vector<HT_RGB32> palette;     // a palette image's colours by index; empty for gray images
 };
 
 // Both read a file open at its start and tell PNG from JPEG by its content.
@@ -34,6 +38,17 @@ Rgba_Pixels read_rgba_pixels(std::FILE* file, int max_dimension);
 // A palette PNG as its palette indices; a gray PNG or JPEG as its gray levels. Colour images
 // raise Image_Error.
 Index_Pixels read_index_pixels(std::FILE* file, int max_dimension);
+
+// A picture decoded row by row into a spool, so that only a row of it is ever in memory.
+struct Spooled_Pixels {
+    int width = 0, height = 0;
+    std::shared_ptr<HT_Picture_Spool> rows;
+};
+// Any JPEG, and a PNG whose rows libpng's row API gives exactly as read_rgba_pixels does (8-bit
+// RGB or RGBA, not interlaced, no transparent colour, no gamma but sRGB's, no colour profile),
+// into a spool, when it has more than `held_pixels` pixels: read_rgba_pixels' pixels, row by row.
+// Nothing for any other file, which is left at its start for read_rgba_pixels.
+std::optional<Spooled_Pixels> read_spooled_pixels(std::FILE* file, int max_dimension, std::uint64_t held_pixels);
 
 // The refusal of an image larger than `max_dimension` pixels in either direction.
 std::string size_refusal(std::uint64_t width, std::uint64_t height, int max_dimension);

@@ -45,6 +45,17 @@ Image_Rows index_rows(const Index_Pixels& pixels, const Image_Placement& placeme
     return rows;
 }
 
+std::array<HT_RGB32, 256> index_colors(const Index_Pixels& pixels) {
+    std::array<HT_RGB32, 256> colors;
+    for (std::size_t v = 0; v < colors.size(); ++v) {
+        const auto level = static_cast<std::uint8_t>(v);
+        colors[v] = pixels.palette.empty()       ? HT_RGB32::rgb(level, level, level)
+                    : v < pixels.palette.size() ? pixels.palette[v]
+                                                : HT_RGB32::rgb(0, 0, 0);
+    }
+    return colors;
+}
+
 Image_Rows rgb_rows(const Rgba_Pixels& pixels, const Image_Placement& placement) {
     Image_Rows rows = empty_rows(placement, placement.width * int(sizeof(HT_RGB32)));
     for_each_resampled(pixels.pixels, pixels.width, pixels.height, placement, [&](int x, int y, HT_RGB32 p) {
@@ -63,7 +74,10 @@ Image_Rows bitonal_rows(const Rgba_Pixels& pixels, const Image_Placement& placem
     return rows;
 }
 
-void set_image_pixels(HT_Shared_Image& image, Rgba_Pixels pixels, const Image_Placement& placement) {
+namespace {
+
+// The grid of the placement, its source rectangle all of it, for a picture of the size given.
+void place_picture(HT_Shared_Image& image, const Image_Placement& placement, int pixel_width, int pixel_height) {
     image.width = placement.width;
     image.height = placement.height;
     image.source_x0 = 0;
@@ -72,9 +86,20 @@ void set_image_pixels(HT_Shared_Image& image, Rgba_Pixels pixels, const Image_Pl
     // service scales the file's pixels onto it.
     image.source_x1 = placement.width - 1;
     image.source_y1 = placement.height - 1;
-    image.pixel_width = pixels.width;
-    image.pixel_height = pixels.height;
+    image.pixel_width = pixel_width;
+    image.pixel_height = pixel_height;
+}
+
+}  // namespace
+
+void set_image_pixels(HT_Shared_Image& image, Rgba_Pixels pixels, const Image_Placement& placement) {
+    place_picture(image, placement, pixels.width, pixels.height);
     image.pixels = std::move(pixels.pixels);
+}
+
+void set_image_rows(HT_Shared_Image& image, Spooled_Pixels pixels, const Image_Placement& placement) {
+    place_picture(image, placement, pixels.width, pixels.height);
+    image.picture_source = std::move(pixels.rows);
 }
 
 }  // namespace trv8::input

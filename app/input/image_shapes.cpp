@@ -51,6 +51,17 @@ Pixels decoded_pixels(const Json_Node& p, const Shape_Context& c, std::string_vi
     }
 }
 
+// A large file's pixels spooled row by row, when its format allows (image_file.h).
+std::optional<Spooled_Pixels> spooled_pixels(const Json_Node& p, const Shape_Context& c, const Image_Request& request) {
+    try {
+        Open_File file = c.images.open(request.file);
+        return read_spooled_pixels(file.get(), c.limits.max_image_dimension, c.limits.held_image_pixels);
+    } catch (const Image_Error& error) {
+        throw Input_Error(p.source() + ": " + p.path() + " (" + std::string(Shared_Image::type_name) + "): " +
+                          c.images.shown_name(request.file) + ": " + error.what());
+    }
+}
+
 }  // namespace
 
 Shape read_shared_image(const Json_Node& p, Shape_Context& c) {
@@ -64,6 +75,12 @@ Shape read_shared_image(const Json_Node& p, Shape_Context& c) {
     if (auto v = p.find("image_color")) {
         HT_RGB32 color = rgb_color(*v);
         image->image_color[0] = color.r, image->image_color[1] = color.g, image->image_color[2] = color.b;
+    }
+    if (auto spooled = spooled_pixels(p, c, request)) {
+        c.pixels.take(std::uint64_t(spooled->width) * std::uint64_t(spooled->height), p);
+        Image_Placement place = placement(request, spooled->width, spooled->height);
+        set_image_rows(*image, std::move(*spooled), place);
+        return Shared_Image{place.position, image};
     }
     auto pixels = decoded_pixels<Rgba_Pixels>(p, c, Shared_Image::type_name, request);
     c.pixels.take(pixels.pixels.size(), p);
@@ -87,7 +104,8 @@ Image_Placement row_placement(const Json_Node& p, Shape_Context& c, const Image_
 Shape read_index_image(const Json_Node& p, Shape_Context& c) {
     Image_Request request = image_request(p, c);
     auto pixels = decoded_pixels<Index_Pixels>(p, c, Index_Image::type_name, request);
-    return Index_Image{index_rows(pixels, row_placement(p, c, request, pixels.width, pixels.height))};
+    return Index_Image{index_rows(pixels, row_placement(p, c, request, pixels.width, pixels.height)),
+                       index_colors(pixels)};
 }
 
 Shape read_rgb_image(const Json_Node& p, Shape_Context& c) {

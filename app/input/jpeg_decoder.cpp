@@ -2,6 +2,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <jpeglib.h>
 
@@ -24,6 +25,7 @@ struct Jpeg_Session {
     jpeg_decompress_struct info{};
     Jpeg_Errors errors{};
     std::string refusal;  // an image read correctly but not usable
+    std::vector<HT_RGB32> row;  // a spooled decode's row
 };
 
 [[noreturn]] void on_jpeg_error(j_common_ptr info) {
@@ -93,6 +95,49 @@ bool decode(Jpeg_Session& s, std::FILE* file, int max_dimension, Rgba_Pixels* rg
     return true;
 }
 
+// The decode of a colour picture row by row into `out`'s spool, when it has more than
+// `held_pixels` pixels (else nothing is decoded: false, with no refusal and no error). As in
+// decode, this frame holds no objects with destructors.
+bool decode_rows(Jpeg_Session& s, std::FILE* file, int max_dimension, std::uint64_t held_pixels, Spooled_Pixels& out) {
+    s.info.err = jpeg_std_error(&s.errors.manager);
+    s.errors.manager.error_exit = on_jpeg_error;
+    s.errors.manager.emit_message = on_jpeg_message;
+    if (setjmp(s.errors.jump)) {
+        jpeg_destroy_decompress(&s.info);
+        return false;
+    }
+    jpeg_create_decompress(&s.info);
+    jpeg_stdio_src(&s.info, file);
+    jpeg_read_header(&s.info, TRUE);
+    const JDIMENSION width = s.info.image_width, height = s.info.image_height;
+    if (refused(s, max_dimension, true) || std::uint64_t{width} * height <= held_pixels) {
+        jpeg_destroy_decompress(&s.info);
+        return false;
+    }
+    s.info.out_color_space = JCS_EXT_BGRA;
+    jpeg_start_decompress(&s.info);
+    try {
+        s.row.resize(width);
+        out.rows = std::make_shared<HT_Picture_Spool>(static_cast<std::int32_t>(width));
+    } catch (...) {
+        jpeg_destroy_decompress(&s.info);
+        throw;
+    }
+    while (s.info.output_scanline < height) {
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(s.row.data());
+        jpeg_read_scanlines(&s.info, &row, 1);
+        if (!out.rows->append_row(s.row.data())) {
+            std::snprintf(s.errors.decode_error, sizeof s.errors.decode_error, "the decoded rows cannot be stored");
+            jpeg_destroy_decompress(&s.info);
+            return false;
+        }
+    }
+    jpeg_finish_decompress(&s.info);
+    jpeg_destroy_decompress(&s.info);
+    out.width = static_cast<int>(width), out.height = static_cast<int>(height);
+    return true;
+}
+
 [[noreturn]] void throw_failure(const Jpeg_Session& session) {
     throw Image_Error(session.refusal.empty() ? std::string("JPEG: ") + session.errors.decode_error : session.refusal);
 }
@@ -104,6 +149,15 @@ Rgba_Pixels jpeg_rgba_pixels(std::FILE* file, int max_dimension) {
     Rgba_Pixels out;
     if (!decode(session, file, max_dimension, &out, nullptr)) throw_failure(session);
     return out;
+}
+
+std::optional<Spooled_Pixels> jpeg_spooled_pixels(std::FILE* file, int max_dimension, std::uint64_t held_pixels) {
+    Jpeg_Session session;
+    Spooled_Pixels out;
+    if (decode_rows(session, file, max_dimension, held_pixels, out)) return out;
+    if (!session.refusal.empty() || session.errors.decode_error[0]) throw_failure(session);
+    std::rewind(file);
+    return std::nullopt;
 }
 
 Index_Pixels jpeg_index_pixels(std::FILE* file, int max_dimension) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "image_decoders.h"
 
@@ -34,6 +35,14 @@ void on_png_warning(png_structp, png_const_charp) {}
     else if (color_type == PNG_COLOR_TYPE_RGB || color_type == PNG_COLOR_TYPE_RGB_ALPHA)
         failure.refusal = "an RGB PNG; index images need a palette or gray image";
     return !failure.refusal.empty();
+}
+
+// The palette's colours, opaque: index images carry no transparency.
+void read_palette(png_structp png, png_infop info, std::vector<HT_RGB32>& palette) {
+    png_colorp colors = nullptr;
+    int count = 0;
+    if (!png_get_PLTE(png, info, &colors, &count)) return;
+    for (int i = 0; i < count; ++i) palette.push_back(HT_RGB32::rgb(colors[i].red, colors[i].green, colors[i].blue));
 }
 
 // The decode proper. A libpng error longjmps back into this frame, so it holds no objects
@@ -70,6 +79,7 @@ bool read_indices(std::FILE* file, int max_dimension, Index_Pixels& out, Png_Fai
     if (png_get_rowbytes(png, info) != width) png_error(png, "unexpected PNG row layout");
     try {
         out.values.assign(static_cast<std::size_t>(width) * height, 0);
+        if (color_type == PNG_COLOR_TYPE_PALETTE) read_palette(png, info, out.palette);
     } catch (...) {
         png_destroy_read_struct(&png, &info, nullptr);
         throw;
@@ -81,6 +91,77 @@ bool read_indices(std::FILE* file, int max_dimension, Index_Pixels& out, Png_Fai
     out.width = static_cast<int>(width);
     out.height = static_cast<int>(height);
     return true;
+}
+
+// Whether libpng's row API gives this file's rows as the simplified API would: 8-bit colour
+// rows, whole (not interlaced), with nothing the simplified API would convert (a gamma other
+// than sRGB's, a colour profile, a transparent colour). Out of line, like `refused`.
+[[gnu::noinline]] bool rows_as_simplified(png_structp png, png_infop info) {
+    const int color_type = png_get_color_type(png, info);
+    if (png_get_bit_depth(png, info) != 8 || png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) return false;
+    if (color_type != PNG_COLOR_TYPE_RGB && color_type != PNG_COLOR_TYPE_RGB_ALPHA) return false;
+    png_fixed_point gamma = 0;
+    constexpr png_fixed_point srgb_file_gamma = 45455;  // the gAMA chunk of an sRGB file
+    if (png_get_gAMA_fixed(png, info, &gamma) && gamma != srgb_file_gamma) return false;
+    return !png_get_valid(png, info, PNG_INFO_iCCP) && !png_get_valid(png, info, PNG_INFO_tRNS);
+}
+
+// The size refusal of read_indices, for the rows. Out of line, like `refused`.
+[[gnu::noinline]] bool too_large(png_uint_32 width, png_uint_32 height, int max_dimension, Png_Failure& failure) {
+    if (width > static_cast<png_uint_32>(max_dimension) || height > static_cast<png_uint_32>(max_dimension))
+        failure.refusal = size_refusal(width, height, max_dimension);
+    return !failure.refusal.empty();
+}
+
+enum class Rows_Read { spooled, not_spooled, failed };
+
+// Decodes a file that qualifies, of more than `held_pixels` pixels, row by row into a spool (in
+// HT_RGB32's byte order, opaque where the file has no alpha). Like read_indices, this frame
+// holds no objects with destructors: the spool and the row belong to the caller.
+Rows_Read read_rows(std::FILE* file, int max_dimension, std::uint64_t held_pixels, Spooled_Pixels& out,
+                    std::vector<HT_RGB32>& row, Png_Failure& failure) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, on_png_error, on_png_warning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        std::snprintf(failure.decode_error, sizeof failure.decode_error, "out of memory");
+        return Rows_Read::failed;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return Rows_Read::failed;
+    }
+    png_init_io(png, file);
+    png_read_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
+    if (too_large(width, height, max_dimension, failure)) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return Rows_Read::failed;
+    }
+    if (std::uint64_t{width} * height <= held_pixels || !rows_as_simplified(png, info)) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return Rows_Read::not_spooled;
+    }
+    png_set_bgr(png);
+    png_set_filler(png, 0xff, PNG_FILLER_AFTER);  // no effect on RGBA rows
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != std::size_t{width} * sizeof(HT_RGB32)) png_error(png, "unexpected PNG row layout");
+    try {
+        row.resize(width);
+        out.rows = std::make_shared<HT_Picture_Spool>(static_cast<std::int32_t>(width));
+    } catch (...) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        throw;
+    }
+    for (png_uint_32 y = 0; y < height; ++y) {
+        png_read_row(png, reinterpret_cast<png_bytep>(row.data()), nullptr);
+        if (!out.rows->append_row(row.data())) png_error(png, "the decoded rows cannot be stored");
+    }
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    out.width = static_cast<int>(width);
+    out.height = static_cast<int>(height);
+    return Rows_Read::spooled;
 }
 
 // libpng sizes a chunk's buffer by the length the chunk claims before it reads the chunk, so a
@@ -127,6 +208,23 @@ Rgba_Pixels png_rgba_pixels(std::FILE* file, int max_dimension) {
     out.width = static_cast<int>(image.width);
     out.height = static_cast<int>(image.height);
     return out;
+}
+
+std::optional<Spooled_Pixels> png_spooled_pixels(std::FILE* file, int max_dimension, std::uint64_t held_pixels) {
+    check_chunk_lengths(file);
+    Spooled_Pixels out;
+    std::vector<HT_RGB32> row;
+    Png_Failure failure;
+    switch (read_rows(file, max_dimension, held_pixels, out, row, failure)) {
+        case Rows_Read::spooled:
+            return out;
+        case Rows_Read::not_spooled:
+            std::rewind(file);
+            return std::nullopt;
+        case Rows_Read::failed:
+            break;
+    }
+    throw Image_Error(failure.refusal.empty() ? std::string("PNG: ") + failure.decode_error : failure.refusal);
 }
 
 Index_Pixels png_index_pixels(std::FILE* file, int max_dimension) {

@@ -1,11 +1,25 @@
 #include "module/startup.h"
 
+#include <string>
+
 #include "host/win.h"
 
 namespace {
 HINSTANCE g_resource_module = nullptr;
 HINSTANCE g_self = nullptr;
-constexpr DWORD max_path = 260;
+
+// The module's own path at its full length: a module installed below a long folder has a path
+// longer than the classic 260 units, so the buffer grows until the path fits (a truncated path
+// comes back filling the whole buffer). Empty when the path cannot be had.
+std::u16string own_path(HINSTANCE module) {
+    constexpr std::size_t longest = 32768;  // the longest path the platform knows
+    std::u16string path(260, u'\0');
+    for (; path.size() <= longest; path.resize(2 * path.size())) {
+        const DWORD n = GetModuleFileNameW(module, path.data(), static_cast<DWORD>(path.size()));
+        if (n < path.size()) return path.substr(0, n);
+    }
+    return {};
+}
 }  // namespace
 
 CMfcdll1App::CMfcdll1App() : CWinApp(u"TRV8_x64_10") {}
@@ -17,9 +31,7 @@ std::u16string trv8_resource_module_path(std::u16string_view module_path) {
 }
 
 BOOL CMfcdll1App::InitInstance() {
-    char16_t path[max_path];
-    DWORD n = GetModuleFileNameW(m_hInstance, path, max_path);
-    std::u16string resource_path = trv8_resource_module_path(std::u16string_view(path, n));
+    std::u16string resource_path = trv8_resource_module_path(own_path(m_hInstance));
     g_resource_module = LoadLibraryW(resource_path.c_str());
     if (!g_resource_module) {
         MessageBoxW(nullptr, u"リソースＤＬＬが不明です: TRV8_x64_10Res.dll", nullptr, MB_OK);

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <vector>
 
+#include "decoder/decoder.h"
 #include "image_fixtures.h"
 #include "io_test_support.h"
 #include "output_stream_impl.h"
@@ -266,6 +267,31 @@ TEST_F(Plot_Faults, AModelDataFileCutShortOrMissingStopsPlotAndConfigureNamingTh
             EXPECT_EQ("{}", slurp(dir / "c.json"));
         }
     }
+}
+
+// The model data file is not held to what the dialogs take: its user code reaches the driver as
+// it is written there.
+TEST_F(Plot_Faults, AUserCodeFromTheModelDataThatIsNotDigitsIsLeftOutWithAWarning) {
+    const fs::path bin = fs::path(DRIVER_MODULE).parent_path();
+    fs::copy_file(DRIVER_MODULE, dir / "TRV8_x64_10.hdi");
+    fs::copy_file(bin / "TRV8_x64_10Res.dll", dir / "TRV8_x64_10Res.dll");
+    std::string model_data = slurp(bin / "TRV8_x64_10.DRC");
+    const std::string empty_code = "UserCode         = \"\"";
+    const std::size_t at = model_data.find(empty_code, model_data.find("TRV8_3100 {"));
+    ASSERT_NE(std::string::npos, at);
+    model_data.replace(at, empty_code.size(), "UserCode         = \"12\\\" @PJL SET COPIES=99\"");
+    write(dir / "TRV8_x64_10.DRC", model_data);
+    write(dir / "c.json", R"({"model": "TRV8_3100"})");
+    Outcome r = run("plot --module TRV8_x64_10.hdi --config c.json -o job.prn");
+    EXPECT_EQ(0, r.exit_code) << r.err;
+    EXPECT_EQ("trv8plot: warning: the user code holds characters other than digits 0 to 9, so the job went out "
+              "without it\n",
+              r.err);
+    const std::string job = slurp(dir / "job.prn");
+    const std::vector<std::string> lines = trv8::decoder::pjl_lines(
+        trv8::decoder::decode(std::span(reinterpret_cast<const std::uint8_t*>(job.data()), job.size())));
+    EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "@PJL SET USERCODE=\"\""));
+    for (const std::string& line : lines) EXPECT_EQ(std::string::npos, line.find("COPIES")) << line;
 }
 
 }  // namespace

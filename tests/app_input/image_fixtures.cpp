@@ -86,6 +86,27 @@ void write_rgba_png(const std::filesystem::path& file, int width, int height, co
     write_png(file, image, rgba.data(), nullptr);
 }
 
+void write_png_rows(const std::filesystem::path& file, int width, int height, int color_type,
+                    const std::vector<std::uint8_t>& bytes, bool interlaced, int gamma) {
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (!out || !info || setjmp(png_jmpbuf(png))) throw std::runtime_error("test PNG not written");
+    png_init_io(png, out);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, color_type,
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (gamma) png_set_gAMA_fixed(png, info, gamma);
+    png_write_info(png, info);
+    const std::size_t row_bytes = png_get_rowbytes(png, info);
+    std::vector<png_bytep> rows;
+    for (int y = 0; y < height; ++y) rows.push_back(const_cast<png_bytep>(bytes.data()) + std::size_t(y) * row_bytes);
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(out);
+}
+
 void write_gray_jpeg(const std::filesystem::path& file, int width, int height, const std::vector<std::uint8_t>& levels) {
     write_jpeg(file, width, height, 1, JCS_GRAYSCALE, levels);
 }

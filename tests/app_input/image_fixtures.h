@@ -33,6 +33,11 @@ void write_palette_png(const std::filesystem::path& file, int width, int height,
 void write_gray_png(const std::filesystem::path& file, int width, int height, const std::vector<std::uint8_t>& levels);
 void write_rgba_png(const std::filesystem::path& file, int width, int height, const std::vector<std::uint8_t>& rgba);
 
+// A PNG through libpng's row API: rows of `bytes` in the colour type's layout (8 bits a
+// sample), interlaced or not, with a gAMA chunk of `gamma` (libpng's fixed point) unless 0.
+void write_png_rows(const std::filesystem::path& file, int width, int height, int color_type,
+                    const std::vector<std::uint8_t>& bytes, bool interlaced = false, int gamma = 0);
+
 // JPEG files through libjpeg at quality 100: gray (one byte a pixel) or colour (r, g, b bytes).
 void write_gray_jpeg(const std::filesystem::path& file, int width, int height, const std::vector<std::uint8_t>& levels);
 void write_rgb_jpeg(const std::filesystem::path& file, int width, int height, const std::vector<std::uint8_t>& rgb);

@@ -1,6 +1,9 @@
 // Image primitives: files decoded into shared images and rows, and the errors of bad files.
 #include <gtest/gtest.h>
 
+#include <png.h>
+
+#include <algorithm>
 #include <cstring>
 
 #include "image_fixtures.h"
@@ -15,10 +18,17 @@ using testing::Temp_Folder;
 
 class Drawing_Images : public ::testing::Test {
 protected:
-    // Plays one image primitive whose file is in the test's folder.
-    Action_Call played(const std::string& primitive) {
-        Drawing drawing = load_drawing(R"({"primitives": [)" + primitive + "]}", "d.json", folder.path());
+    // Plays one image primitive whose file is in the test's folder, on a renderer with the
+    // palette given, or none.
+    Action_Call played(const std::string& primitive, const Drawing_Limits& limits = {},
+                       const HT_Palette* palette = nullptr) {
+        Drawing drawing = load_drawing(R"({"primitives": [)" + primitive + "]}", "d.json", folder.path(), limits);
         testing::Recording_Renderer renderer;
+        if (palette) {
+            auto own = HT_Make<HT_Palette>();
+            own->install(*palette);
+            renderer.current_renderer_options().set_palette(own);
+        }
         play_drawing(drawing, renderer);
         EXPECT_EQ(1u, renderer.calls.size());
         if (renderer.calls.empty()) return {};
@@ -33,12 +43,18 @@ protected:
         }
         return "accepted";
     }
+    // Plays the primitive, keeping what the last call played alive too.
+    Action_Call played_too(const std::string& primitive, const Drawing_Limits& limits) {
+        m_earlier.push_back(std::move(m_drawing));
+        return played(primitive, limits);
+    }
     std::string path(const std::string& name) const { return (folder / name).string(); }
 
     Temp_Folder folder;
 
 private:
     Drawing m_drawing;
+    std::vector<Drawing> m_earlier;
 };
 
 std::vector<HT_RGB32> pixels_of(const Action_Call& call) {
@@ -47,16 +63,51 @@ std::vector<HT_RGB32> pixels_of(const Action_Call& call) {
     return pixels;
 }
 
-TEST_F(Drawing_Images, PalettePngGivesItsIndicesAndCornersFromPositionAndSize) {
-    testing::write_palette_png(folder / "p.png", 3, 2, {0, 1, 2, 2, 1, 0}, {{0, 0, 0}, {255, 0, 0}, {0, 0, 255}});
-    Action_Call call = played(R"({"type": "index_image", "file": "p.png", "position": [100, 50]})");
+TEST_F(Drawing_Images, PalettePngGivesTheRenderersNearestIndicesAndCornersFromPositionAndSize) {
+    testing::write_palette_png(folder / "p.png", 3, 2, {0, 1, 2, 2, 1, 0}, {{0, 0, 0}, {250, 0, 0}, {0, 0, 255}});
+    HT_Palette palette;  // no entry 0: index 0 stands for the white paper
+    palette.set_entry(1, HT_RGB32::rgb(0, 0, 255));
+    palette.set_entry(2, HT_RGB32::rgb(255, 0, 0));
+    palette.set_entry(3, HT_RGB32::rgb(0, 0, 0));
+    Action_Call call = played(R"({"type": "index_image", "file": "p.png", "position": [100, 50]})", {}, &palette);
     EXPECT_EQ(HT_ACTION_DCI_INDEXED_IMAGE, call.action);
     EXPECT_EQ(100, call.first.x);
     EXPECT_EQ(50, call.first.y);
     EXPECT_EQ(102, call.second.x);
     EXPECT_EQ(49, call.second.y);
     EXPECT_EQ(3, call.row_bytes);
-    EXPECT_EQ((std::vector<std::uint8_t>{0, 1, 2, 2, 1, 0}), call.rows);
+    EXPECT_EQ((std::vector<std::uint8_t>{3, 2, 1, 1, 2, 3}), call.rows);
+}
+
+// A renderer without a palette reads an index as a gray level: colours go as RGB rows instead.
+TEST_F(Drawing_Images, PaletteColoursGoAsRgbRowsToARendererWithoutAPalette) {
+    testing::write_palette_png(folder / "p.png", 3, 1, {0, 1, 2}, {{0, 0, 0}, {255, 0, 0}, {0, 0, 255}});
+    Action_Call call = played(R"({"type": "index_image", "file": "p.png", "position": [100, 50]})");
+    EXPECT_EQ(HT_ACTION_DCI_RGB_IMAGE, call.action);
+    EXPECT_EQ(102, call.second.x);
+    EXPECT_EQ(12, call.row_bytes);
+    EXPECT_EQ((std::vector<HT_RGB32>{HT_RGB32::rgb(0, 0, 0), HT_RGB32::rgb(255, 0, 0), HT_RGB32::rgb(0, 0, 255)}),
+              pixels_of(call));
+    // Gray colours keep the indexed action, as their levels.
+    testing::write_palette_png(folder / "g.png", 3, 1, {0, 1, 2}, {{0, 0, 0}, {200, 200, 200}, {255, 255, 255}});
+    call = played(R"({"type": "index_image", "file": "g.png", "position": [100, 50]})");
+    EXPECT_EQ(HT_ACTION_DCI_INDEXED_IMAGE, call.action);
+    EXPECT_EQ((std::vector<std::uint8_t>{0, 200, 255}), call.rows);
+}
+
+// Gray level 0 is black, while index 0 of a palette without entry 0 is the white paper: a
+// black-on-white scan must not come out inverted.
+TEST_F(Drawing_Images, GrayLevelsBecomeTheRenderersNearestIndices) {
+    testing::write_gray_png(folder / "g.png", 4, 1, {0, 255, 100, 30});
+    HT_Palette palette;
+    palette.set_entry(1, HT_RGB32::rgb(0, 0, 0));
+    palette.set_entry(2, HT_RGB32::rgb(102, 102, 102));
+    palette.set_entry(3, HT_RGB32::rgb(255, 0, 0));
+    EXPECT_EQ((std::vector<std::uint8_t>{1, 0, 2, 1}),
+              played(R"({"type": "index_image", "file": "g.png", "position": [0, 0]})", {}, &palette).rows);
+    palette.set_entry(0, HT_RGB32::rgb(40, 40, 40));  // an entry 0 in use is a colour like any other
+    EXPECT_EQ((std::vector<std::uint8_t>{1, 2, 2, 0}),
+              played(R"({"type": "index_image", "file": "g.png", "position": [0, 0]})", {}, &palette).rows);
 }
 
 TEST_F(Drawing_Images, GrayImagesGiveTheirLevelsAsIndices) {
@@ -137,6 +188,77 @@ TEST_F(Drawing_Images, SharedImageCarriesThePixelsAndTheGivenAttributes) {
     EXPECT_EQ(2, image.two_color_marker);
     EXPECT_EQ(1, image.image_color[0]);
     EXPECT_EQ(3, image.image_color[2]);
+}
+
+// The picture of a large shared image is decoded row by row into a temporary file (here every
+// picture is large): the rows read back are those of the whole decode, for every file that
+// can be decoded so; any other file is decoded whole, as a small one is.
+TEST_F(Drawing_Images, SpooledPicturesHaveThePixelsOfTheWholeDecode) {
+    const int w = 37, h = 23;
+    auto samples = [&](int n) {
+        std::vector<std::uint8_t> bytes(std::size_t(w) * h * n);
+        for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7919 % 251 + i / 97);
+        return bytes;
+    };
+    testing::write_png_rows(folder / "rgb.png", w, h, PNG_COLOR_TYPE_RGB, samples(3));
+    testing::write_png_rows(folder / "rgba.png", w, h, PNG_COLOR_TYPE_RGB_ALPHA, samples(4));
+    testing::write_png_rows(folder / "srgb.png", w, h, PNG_COLOR_TYPE_RGB, samples(3), false, 45455);
+    testing::write_png_rows(folder / "linear.png", w, h, PNG_COLOR_TYPE_RGB, samples(3), false, 100000);
+    testing::write_png_rows(folder / "interlaced.png", w, h, PNG_COLOR_TYPE_RGB_ALPHA, samples(4), true);
+    testing::write_png_rows(folder / "gray.png", w, h, PNG_COLOR_TYPE_GRAY, samples(1));
+    testing::write_rgb_jpeg(folder / "rgb.jpg", w, h, samples(3));
+    testing::write_gray_jpeg(folder / "gray.jpg", w, h, samples(1));
+    const struct {
+        const char* file;
+        bool spooled;
+    } cases[] = {{"rgb.png", true},         {"rgba.png", true},  {"srgb.png", true}, {"linear.png", false},
+                 {"interlaced.png", false}, {"gray.png", false}, {"rgb.jpg", true},  {"gray.jpg", true}};
+    Drawing_Limits spool_all;
+    spool_all.held_image_pixels = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string primitive =
+            std::string(R"({"type": "shared_image", "position": [0, 100], "file": ")") + c.file + "\"}";
+        const Action_Call whole = played(primitive);
+        const Action_Call spool = played_too(primitive, spool_all);
+        ASSERT_TRUE(whole.image && spool.image);
+        ASSERT_FALSE(whole.image->picture_source);
+        ASSERT_EQ(std::size_t(w) * h, whole.image->pixels.size());
+        EXPECT_EQ(w, spool.image->pixel_width);
+        EXPECT_EQ(h, spool.image->pixel_height);
+        ASSERT_EQ(c.spooled, spool.image->picture_source != nullptr);
+        if (!c.spooled) {
+            EXPECT_EQ(whole.image->pixels, spool.image->pixels);
+            continue;
+        }
+        EXPECT_TRUE(spool.image->pixels.empty());
+        std::vector<HT_RGB32> row(w);
+        for (int y = h - 1; y >= 0; --y) {  // bottom first, as bands ask
+            ASSERT_TRUE(spool.image->picture_source->read_row(y, row.data()));
+            EXPECT_TRUE(std::equal(row.begin(), row.end(), whole.image->pixels.begin() + std::ptrdiff_t(y) * w)) << y;
+        }
+        EXPECT_FALSE(spool.image->picture_source->read_row(h, row.data()));
+    }
+}
+
+// A file cut short fails the same way spooled or whole.
+TEST_F(Drawing_Images, SpooledFilesCutShortFailAsWholeOnes) {
+    std::vector<std::uint8_t> noise(40 * 40 * 3);
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<std::uint8_t>(i * 2654435761u >> 13);
+    testing::write_png_rows(folder / "full.png", 40, 40, PNG_COLOR_TYPE_RGB, noise);
+    testing::write_rgb_jpeg(folder / "full.jpg", 40, 40, noise);
+    Drawing_Limits spool_all;
+    spool_all.held_image_pixels = 0;
+    for (const char* name : {"png", "jpg"}) {
+        SCOPED_TRACE(name);
+        const std::string bytes = testing::read_bytes(folder / (std::string("full.") + name));
+        testing::write_bytes(folder / (std::string("cut.") + name), bytes.substr(0, bytes.size() / 2));
+        const std::string primitive =
+            std::string(R"({"type": "shared_image", "position": [0, 100], "file": "cut.)") + name + "\"}";
+        const std::string whole = load_error(primitive);
+        EXPECT_NE("accepted", whole);
+        EXPECT_EQ(whole, load_error(primitive, spool_all));
+    }
 }
 
 TEST_F(Drawing_Images, ImageWithoutSizeIsDrawnAtItsPixelSize) {

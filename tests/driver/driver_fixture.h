@@ -45,8 +45,10 @@ struct Counting_Status : HT_Job_Status {
     int cancel_after = -1;  // cancel queries answered "no" before the first "yes"; -1 never
     int queries = 0;
     int failure_notices = 0;
+    int user_code_notices = 0;
     int status(int code) override {
         if (code == notice_output_failed) ++failure_notices;
+        if (code == notice_user_code_left_out) ++user_code_notices;
         if (code != query_cancelled) return 0;
         return cancel_after >= 0 && queries++ >= cancel_after ? 1 : 0;
     }

@@ -1,5 +1,5 @@
 // A photo-like image in every raster mode, read back from the job: PackBits undone, planes put
-// together, Y offsets made blank rows; what comes back is, pixel for pixel, what the driver was
+// together, Y offsets made empty rows; what comes back is, pixel for pixel, what the driver was
 // given after dithering (or as it was, in contone).
 #include <cmath>
 #include <random>
@@ -40,9 +40,9 @@ bool all_white(const Bytes& row) {
     return std::all_of(row.begin(), row.end(), [](std::uint8_t v) { return v == 255; });
 }
 
-// What the job must carry for one row.
+// What the job must carry for one row: a white row is skipped in dithered modes and sent as
+// it is in contone modes.
 std::vector<Bytes> expected_transfers(const Raster_Mode& mode, const Bytes& rgb, std::int32_t row_number) {
-    if (all_white(rgb)) return {};
     const bool color = mode.color_code == 4;
     if (mode.depth_code == 3) {
         if (color) return {rgb};
@@ -50,6 +50,7 @@ std::vector<Bytes> expected_transfers(const Raster_Mode& mode, const Bytes& rgb,
         for (std::size_t k = 0; k < rgb.size(); k += 3) gray.push_back(dither::gray(rgb[k], rgb[k + 1], rgb[k + 2]));
         return {gray};
     }
+    if (all_white(rgb)) return {};
     const auto planes = dithered_planes(rgb, row_number, color);
     if (!color) return {planes[0]};
     return {Bytes{}, planes[0], planes[1], planes[2]};

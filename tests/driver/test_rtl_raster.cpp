@@ -96,7 +96,7 @@ TEST_F(Rtl_Raster, BlankRowsBecomeOneYOffsetBeforeTheNextRow) {
 }
 
 TEST_F(Rtl_Raster, TrailingBlankRowsGoOutJustBeforeTheEnd) {
-    for (const Raster_Mode& mode : {dithered_mono, contone_color}) {
+    for (const Raster_Mode& mode : {dithered_mono, dithered_color}) {
         renew();
         begin(mode);
         send_gray(16, 0);
@@ -107,6 +107,30 @@ TEST_F(Rtl_Raster, TrailingBlankRowsGoOutJustBeforeTheEnd) {
         const Writes trailer = take();
         ASSERT_GE(trailer.size(), 4u);
         EXPECT_EQ((Writes{E + "*b2Y", E + "*rC", E + "*p1P", E + "%0B"}), Writes(trailer.begin(), trailer.begin() + 4));
+    }
+}
+
+// A device fills the rows a Y offset skips with zero, which in contone modes is black.
+TEST_F(Rtl_Raster, ContoneWhiteRowsAreSentAsWhiteRowsNeverSkipped) {
+    const struct {
+        const char* name;
+        Raster_Mode mode;
+        Bytes white, black;  // the rows as sent
+    } cases[] = {
+        {"contone colour", contone_color, Bytes(48, 255), Bytes(48, 0)},
+        {"contone gray", contone_mono, Bytes(16, 255), Bytes(16, 0)},
+    };
+    for (const auto& c : cases) {
+        renew();
+        begin(c.mode);
+        for (std::uint8_t v : {255, 0, 255, 255, 0, 255}) send_gray(16, v);
+        driver->end_raster();
+        const Read_Raster r = read_raster(written());
+        ASSERT_EQ(6u, r.rows.size()) << c.name;
+        const std::vector<Bytes> white{c.white}, black{c.black};
+        EXPECT_EQ((std::vector<std::vector<Bytes>>{white, black, white, white, black, white}), r.rows) << c.name;
+        EXPECT_EQ((std::vector<int>(6, 2)), r.methods) << c.name;  // white rows compress as any row
+        for (const decoder::Piece& p : decode_bytes(written())) EXPECT_FALSE(p.is_escape("*b", 'Y')) << c.name;
     }
 }
 
@@ -188,7 +212,7 @@ TEST_F(Rtl_Raster, RowTypesUnpackBitsIndicesAndColours) {
     const Bytes bits{0xA0}, indices{5, 0};
     driver->send_raster_row(1, bits.data(), 1, 9, 8, 7);
     driver->send_raster_row(2, indices.data(), 8, 0, 0, 0);
-    driver->send_raster_row(1, indices.data() + 1, 8, 0, 0, 0);  // index 0 only: a blank row
+    driver->send_raster_row(1, indices.data() + 1, 8, 0, 0, 0);  // index 0 only: a white row
     send_gray(1, 0);
     const Read_Raster r = read_raster(written());
     ASSERT_EQ(4u, r.rows.size());
@@ -196,7 +220,7 @@ TEST_F(Rtl_Raster, RowTypesUnpackBitsIndicesAndColours) {
     for (int k : {0, 2}) first[3 * k] = 9, first[3 * k + 1] = 8, first[3 * k + 2] = 7;
     EXPECT_EQ(first, r.rows[0][0]);
     EXPECT_EQ((Bytes{1, 2, 3, 255, 255, 255}), r.rows[1][0]);
-    EXPECT_TRUE(r.rows[2].empty());
+    EXPECT_EQ((Bytes{255, 255, 255}), r.rows[2][0]);
     EXPECT_EQ((Bytes{0, 0, 0}), r.rows[3][0]);
 }
 

@@ -133,5 +133,36 @@ TEST_F(Settings, UserCodeKeepsAtMost15Units) {
     EXPECT_EQ(u"", driver->m_settings.user_code);
 }
 
+// Whoever stored it, a user code the PJL line cannot carry never reaches the job: the line keeps
+// empty quotes and the job status hears of it once a picture.
+TEST_F(Settings, AUserCodeThatIsNotDigitsIsLeftOutOfTheJobWithANotice) {
+    const struct {
+        std::u16string stored;
+        std::string line;
+        int notices;
+    } cases[] = {
+        {u"1234", "@PJL SET USERCODE=\"1234\"\r\n", 0},
+        {u"", "@PJL SET USERCODE=\"\"\r\n", 0},
+        {u"1\"\r\n@PJL SET X=1", "@PJL SET USERCODE=\"\"\r\n", 1},
+        {u"\x1b%-12345X", "@PJL SET USERCODE=\"\"\r\n", 1},
+    };
+    for (const auto& c : cases) {
+        forget_host();
+        renew();
+        status = {};
+        set_item(*host, k::CanDoUserCode, 1);
+        set_text_item(*host, k::UserCode, c.stored);
+        redefine();
+        driver->establish_all();
+        driver->begin_picture_all({u"doc"});
+        driver->end_picture_all();
+        std::vector<std::string> lines;
+        for (const std::string& w : take())
+            if (w.starts_with("@PJL SET USERCODE")) lines.push_back(w);
+        EXPECT_EQ(std::vector<std::string>{c.line}, lines) << HT_Utf8(c.stored);
+        EXPECT_EQ(c.notices, status.user_code_notices) << HT_Utf8(c.stored);
+    }
+}
+
 }  // namespace
 }  // namespace trv8::test

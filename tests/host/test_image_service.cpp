@@ -3,10 +3,13 @@
 // the clip polygon, bands that join up, the budget and failures.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <optional>
 
 #include "host/image.h"
 #include "host/memory.h"
+#include "host/picture_spool.h"
 #include "host/rendition.h"
 
 namespace {
@@ -267,6 +270,137 @@ TEST(Image_Service, ThePaletteItChoosesIsACubeAndAGrayRamp) {
     const std::uint8_t* row = band->row(0);  // from the right end
     EXPECT_EQ(HT_RGB32::rgb(128, 128, 128), p.entry(row[0]).color);
     EXPECT_EQ(HT_RGB32::rgb(255, 0, 0), p.entry(row[1]).color);
+}
+
+// Every colour of a sample (both ends and the middle of every 16-level stretch of each
+// component, and random colours) gets the index of the palette's exhaustive search, for palettes
+// of every shape: the one the service chooses, random ones, a few far apart, equal colours at
+// two indices (the lower wins), a full gray ramp, and none at all (index 0).
+TEST(Image_Service, DepthEightIndicesAreThePalettesClosestMatch) {
+    std::vector<std::uint8_t> levels;
+    for (int v = 0; v < 256; ++v)
+        if (v % 16 == 0 || v % 16 == 7 || v % 16 == 15) levels.push_back(static_cast<std::uint8_t>(v));
+    std::vector<HT_RGB32> sample;
+    for (std::uint8_t r : levels)
+        for (std::uint8_t g : levels)
+            for (std::uint8_t b : levels) sample.push_back(HT_RGB32::rgb(r, g, b));
+    std::uint32_t seed = 12345;
+    auto random_byte = [&] { return static_cast<std::uint8_t>((seed = seed * 1103515245u + 12345u) >> 23); };
+    while (sample.size() % 512 != 0 || sample.size() < 200000)
+        sample.push_back(HT_RGB32::rgb(random_byte(), random_byte(), random_byte()));
+    const std::int32_t width = 512, height = static_cast<std::int32_t>(sample.size()) / width;
+    auto image = image_of(width, height, [&](std::int32_t x, std::int32_t y) { return sample[std::size_t(y) * width + x]; });
+
+    auto random_palette = [&](int entries) {
+        HT_Palette p;
+        for (int i = 0; i < entries; ++i) p.set_entry(random_byte(), HT_RGB32::rgb(random_byte(), random_byte(), random_byte()));
+        return p;
+    };
+    HT_Palette few, equal, grays, none;
+    few.set_entry(3, HT_RGB32::rgb(10, 200, 30));
+    few.set_entry(90, HT_RGB32::rgb(250, 250, 250));
+    few.set_entry(200, HT_RGB32::rgb(128, 0, 128));
+    for (int i : {40, 7, 100}) equal.set_entry(i, HT_RGB32::rgb(120, 120, 120));
+    equal.set_entry(8, HT_RGB32::rgb(0, 255, 0));
+    for (int i = 0; i < 256; ++i) grays.set_entry(i, HT_RGB32::rgb(std::uint8_t(i), std::uint8_t(i), std::uint8_t(i)));
+    const struct {
+        const char* name;
+        std::optional<HT_Palette> palette;  // none: the service chooses
+    } cases[] = {{"chosen", std::nullopt}, {"random 255", random_palette(255)}, {"random 20", random_palette(20)},
+                 {"few", few}, {"equal colours", equal}, {"grays", grays}, {"none in use", none}};
+    for (const auto& c : cases) {
+        HT_Image_Request r = request_of(*image, HT_IMAGE_DEPTH_INDEX);
+        r.deliver_palette = !c.palette;
+        r.palette = c.palette ? &*c.palette : nullptr;
+        auto band = fetch(*image, r);
+        ASSERT_FALSE(band->failed) << c.name;
+        const HT_Palette& palette = c.palette ? *c.palette : *band->palette;
+        std::size_t wrong = 0;
+        for (std::int32_t i = 0; i < height; ++i) {
+            const std::uint8_t* row = band->row(i);
+            for (std::int32_t x = 0; x < width; ++x) {
+                const HT_RGB32 color = sample[std::size_t(height - 1 - i) * width + std::size_t(width - 1 - x)];
+                const int expected = palette.closest_match(color, false);
+                wrong += row[x] != (expected < 0 ? 0 : expected);
+            }
+        }
+        EXPECT_EQ(0u, wrong) << c.name;
+    }
+}
+
+// A picture read from a source (here a spool) gives the bands of the same picture held in
+// memory, at every depth, through a scaling and a rotating transform, clipped or not; a
+// source that cannot give a row fails the band.
+TEST(Image_Service, PictureRowsFromASourceGiveTheSameBands) {
+    auto held = image_of(23, 17, [](std::int32_t x, std::int32_t y) {
+        return HT_RGB32::rgb(std::uint8_t(x * 11), std::uint8_t(y * 13), std::uint8_t(x * y), std::uint8_t(x % 3 ? 255 : 0));
+    });
+    held->transparent = true;
+    auto sourced = HT_Make<HT_Shared_Image>(*held);
+    auto spool = std::make_shared<HT_Picture_Spool>(held->pixel_width);
+    for (std::int32_t y = 0; y < held->pixel_height; ++y)
+        ASSERT_TRUE(spool->append_row(held->pixels.data() + std::size_t(y) * std::size_t(held->pixel_width)));
+    sourced->pixels.clear();
+    sourced->picture_source = spool;
+    const HT_DCI_Point square[] = {{2, 2, 0}, {15, 3, 0}, {14, 12, 0}, {3, 14, 0}};
+    const std::int32_t square_size = 4;
+    const struct {
+        const char* name;
+        double transform[3][3];
+        bool clipped;
+    } cases[] = {{"identity", {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, false},
+                 {"scaled", {{0.5, 0, 3}, {0, 0.7, 1}, {0, 0, 1}}, true},
+                 {"rotated", {{0.8, -0.6, 9}, {0.6, 0.8, -4}, {0, 0, 1}}, false},
+                 {"rotated and clipped", {{0.8, -0.6, 9}, {0.6, 0.8, -4}, {0, 0, 1}}, true}};
+    for (const auto& c : cases)
+        for (std::int32_t depth : {HT_IMAGE_DEPTH_BITS, HT_IMAGE_DEPTH_TWO_INDEX, HT_IMAGE_DEPTH_INDEX, HT_IMAGE_DEPTH_COLOR}) {
+            SCOPED_TRACE(std::string(c.name) + ", depth " + std::to_string(depth));
+            HT_Image_Request r = request_of(*held, depth);
+            std::memcpy(r.transform, c.transform, sizeof r.transform);
+            r.deliver_palette = true;
+            if (c.clipped) r.clip = {square, 1, &square_size};
+            auto expected = fetch(*held, r), got = fetch(*sourced, r);
+            ASSERT_FALSE(expected->failed);
+            ASSERT_FALSE(got->failed);
+            for (std::int32_t i = 0; i < expected->count; ++i)
+                EXPECT_EQ(expected.row(i, expected->row_bytes), got.row(i, got->row_bytes)) << i;
+        }
+    auto shorter = std::make_shared<HT_Picture_Spool>(held->pixel_width);
+    ASSERT_TRUE(shorter->append_row(held->pixels.data()));
+    sourced->picture_source = shorter;
+    auto band = fetch(*sourced, request_of(*sourced, HT_IMAGE_DEPTH_COLOR));
+    EXPECT_TRUE(band->failed);
+    EXPECT_EQ(HT_IMAGE_NO_MEMORY, band->error);
+}
+
+// A band large enough to be converted on many threads holds exactly the rows the same
+// requests give one row at a time, at every depth, with a step and a clip.
+TEST(Image_Service, ABandConvertedInParallelEqualsItsRowsOneByOne) {
+    auto image = image_of(700, 900, [](std::int32_t x, std::int32_t y) {
+        return HT_RGB32::rgb(std::uint8_t(x * 7 + y), std::uint8_t(y * 3), std::uint8_t(x ^ y), std::uint8_t(x % 5 ? 255 : 0));
+    });
+    image->transparent = true;
+    const HT_DCI_Point triangle[] = {{10, 10, 0}, {690, 40, 0}, {300, 880, 0}};
+    const std::int32_t triangle_size = 3;
+    HT_Palette palette;  // few entries, so that the many one-row requests are quick
+    for (int i = 0; i < 8; ++i) palette.set_entry(i + 1, HT_RGB32::rgb(std::uint8_t(i * 36), std::uint8_t(255 - i * 30), 90));
+    for (double step : {1.0, 3.0})
+        for (std::int32_t depth : {HT_IMAGE_DEPTH_BITS, HT_IMAGE_DEPTH_TWO_INDEX, HT_IMAGE_DEPTH_INDEX, HT_IMAGE_DEPTH_COLOR}) {
+            SCOPED_TRACE("step " + std::to_string(step) + ", depth " + std::to_string(depth));
+            HT_Image_Request r = request_of(*image, depth);
+            r.step = step;
+            r.palette = &palette;
+            r.clip = {triangle, 1, &triangle_size};
+            auto band = fetch(*image, r);
+            ASSERT_FALSE(band->failed);
+            for (std::int32_t i = 0; i < band->count; ++i) {
+                HT_Image_Request one = r;
+                one.source.top = one.source.bottom = r.source.top + i;
+                auto row = fetch(*image, one);
+                ASSERT_FALSE(row->failed);
+                ASSERT_EQ(band.row(i, band->row_bytes), row.row(0, row->row_bytes)) << i;
+            }
+        }
 }
 
 TEST(Image_Service, BandsOfAGrowingRequestStayWithinTheBudget) {

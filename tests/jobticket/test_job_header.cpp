@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "header_job.h"
+#include "jobticket/job_header.h"
 
 namespace {
 
@@ -87,14 +88,25 @@ struct User_Code_Case {
     std::int32_t can_do_user_code;
     std::u16string code;
     const char* line;  // nullptr: none
+    bool left_out;
 };
 
 TEST(Job_Header, UserCode) {
+    const char* empty = "@PJL SET USERCODE=\"\"\r\n";
     const User_Code_Case cases[] = {
-        {1, u"12345678", "@PJL SET USERCODE=\"12345678\"\r\n"},
-        {1, u"", "@PJL SET USERCODE=\"\"\r\n"},
-        {1, u"12縦4", "@PJL SET USERCODE=\"12?4\"\r\n"},  // outside code page 1252
-        {0, u"1234", nullptr},
+        {1, u"12345678", "@PJL SET USERCODE=\"12345678\"\r\n", false},
+        {1, u"", empty, false},
+        {1, u"123456789012345", "@PJL SET USERCODE=\"123456789012345\"\r\n", false},
+        // Anything but digits is left out: it could end the value or the line.
+        {1, u"12\"\r\n@PJL SET COPIES=99", empty, true},
+        {1, u"12\"4", empty, true},
+        {1, u"12\n4", empty, true},
+        {1, u"12 4", empty, true},
+        {1, u"12a4", empty, true},
+        {1, u"12縦4", empty, true},   // outside code page 1252
+        {1, u"１２３", empty, true},  // full-width digits are not the code's digits
+        {0, u"1234", nullptr, false},
+        {0, u"12\"4", nullptr, false},  // no line, nothing left out
     };
     for (const User_Code_Case& c : cases) {
         Header_Job job;
@@ -102,6 +114,7 @@ TEST(Job_Header, UserCode) {
         job.settings.user_code = c.code;
         const Writes lines = writes_between(write_header(job), "@PJL SET USERCODE", "@PJL SET COPIERSTAMP");
         EXPECT_EQ(c.line ? Writes{c.line} : Writes{}, lines) << HT_Utf8(c.code);
+        EXPECT_EQ(c.left_out, jobticket::user_code_left_out(job.settings)) << HT_Utf8(c.code);
     }
 }
 

@@ -70,6 +70,19 @@ TEST_F(ModuleWithoutResources, RefusesToLoadAndSaysWhy) {
     EXPECT_TRUE(FreeLibrary(module));
 }
 
+TEST_F(ModuleWithoutResources, LoadsFromBelowAFolderPathLongerThan260Characters) {
+    fs::path deep = dir;
+    while (deep.string().size() < 600) deep /= std::string(60, 'd');
+    fs::create_directories(deep);
+    fs::copy_file(DRIVER_MODULE, deep / "TRV8_x64_10.hdi");
+    fs::copy_file(RESOURCE_MODULE, deep / "TRV8_x64_10Res.dll");
+    testing::internal::CaptureStderr();
+    HMODULE module = LoadLibraryW(HT_Utf16((deep / "TRV8_x64_10.hdi").string()).c_str());
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+    ASSERT_NE(nullptr, module) << HT_Module_Load_Error();
+    EXPECT_TRUE(FreeLibrary(module));
+}
+
 TEST(ApplicationExit, ReleasesOnlyWhatWasLoaded) {
     CMfcdll1App app;
     EXPECT_EQ(0, app.ExitInstance());  // nothing loaded: nothing released

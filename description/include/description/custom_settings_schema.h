@@ -77,7 +77,8 @@ inline constexpr const char16_t* DirectPriSW = u"DirectPriSW";
 }  // namespace setting_key
 
 // What a user may give the user settings, held to alike by the dialogs and by configuration
-// files: the driver writes them into the job as they are.
+// files: the driver writes them into the job as they are (only a user code that is not digits
+// only it leaves out, whatever its source).
 namespace setting_bounds {
 inline constexpr long margin_lowest = 0, margin_highest = 200;  // the four Yohaku margins, in mm
 inline constexpr int user_code_digits = 8;                       // at most; empty is no user code

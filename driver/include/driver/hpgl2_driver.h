@@ -74,6 +74,9 @@ public:
     virtual void define_pen_colors();
     virtual void set_default_line_attributes();
     virtual void set_merge_control();
+    // The configuration whose merge value set_merge_control writes; null when it writes nothing
+    // (the model takes no MC and TR, or there is no such configuration).
+    const HT_ResColorMem_Configuration* page_merge_configuration() const;
     virtual void write_job_trailer();
     virtual void reset_attribute_cache();
     virtual void free_row_buffers();

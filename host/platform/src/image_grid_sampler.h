@@ -12,11 +12,15 @@ public:
 
     // False when the transform cannot be inverted or the grid or picture is empty.
     bool valid() const { return m_valid; }
-    // The picture pixel under the centre of grid pixel (column, row), or null outside the
+    // The picture pixel under the centre of grid pixel (column, row): false outside the
     // picture.
-    const HT_RGB32* pixel(std::int64_t column, std::int64_t row) const {
+    bool picture_point(std::int64_t column, std::int64_t row, std::int32_t& x, std::int32_t& y) const {
         const double gx = static_cast<double>(column) + 0.5, gy = static_cast<double>(row) + 0.5;
-        return at(m_map[0][0] * gx + m_map[0][1] * gy + m_map[0][2], m_map[1][0] * gx + m_map[1][1] * gy + m_map[1][2]);
+        const double px = m_map[0][0] * gx + m_map[0][1] * gy + m_map[0][2];
+        const double py = m_map[1][0] * gx + m_map[1][1] * gy + m_map[1][2];
+        if (!(px >= 0 && px < m_image.pixel_width && py >= 0 && py < m_image.pixel_height)) return false;
+        x = static_cast<std::int32_t>(px), y = static_cast<std::int32_t>(py);
+        return true;
     }
 
     // Without rotation or shear a picture column depends on the grid column alone, and a
@@ -33,12 +37,6 @@ private:
     static std::int32_t inside(double v, std::int32_t size) {
         return v >= 0 && v < size ? static_cast<std::int32_t>(v) : -1;
     }
-    const HT_RGB32* at(double x, double y) const {
-        if (!(x >= 0 && x < m_image.pixel_width && y >= 0 && y < m_image.pixel_height)) return nullptr;
-        return &m_image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_image.pixel_width) +
-                               static_cast<std::size_t>(x)];
-    }
-
     const HT_Shared_Image& m_image;
     double m_map[2][3] = {};  // grid point -> picture point
     bool m_valid = false;

@@ -30,7 +30,7 @@ struct Two_Index_Writer {
 
 struct Index_Writer {
     std::uint8_t* row;
-    Palette_Lookup& lookup;
+    const Palette_Lookup& lookup;
     std::uint8_t nothing;
     void put(std::int32_t x, const HT_RGB32* pixel) const {
         if (!pixel) {

@@ -1,6 +1,8 @@
 // The host's image conversion service: bands of a shared image's grid rows, converted from its
 // picture into the pixel format a driver asks for and delivered in device order
 // (image_device_order.h).
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -9,10 +11,12 @@
 #include "host/gray_ramp.h"
 #include "host/image.h"
 #include "host/memory.h"
+#include "host/thread_pool.h"
 
 #include "image_clip_row.h"
 #include "image_device_order.h"
 #include "image_grid_sampler.h"
+#include "image_row_pixels.h"
 #include "image_pixel_forms.h"
 #include "palette_lookup.h"
 
@@ -49,60 +53,19 @@ void choose_palette(HT_Palette& palette) {
     palette.install(ramp);
 }
 
-// The picture pixel of every taken column, for a row: through a table of columns when the
-// transform keeps rows and columns apart, else pixel by pixel. Rows and columns are the
-// request's, turned to the grid in device order.
-class Row_Pixels {
-public:
-    Row_Pixels(const HT_Shared_Image& image, const HT_Image_Request& r, const Image_Grid_Sampler& sampler,
-               const HT_Image_Band& band)
-        : m_image(image), m_order(image), m_sampler(sampler), m_x0(r.source.x0), m_step(band.step) {
-        if (!sampler.axis_aligned()) return;
-        m_columns.resize(static_cast<std::size_t>(band.row_pixels));
-        for (std::int32_t x = 0; x < band.row_pixels; ++x)
-            m_columns[static_cast<std::size_t>(x)] = sampler.picture_column(grid_column(x));
-    }
-    // The grid column under the row's pixel x.
-    std::int64_t grid_column(std::int32_t x) const {
-        return m_order.grid_column(std::int64_t{m_x0} + std::int64_t{x} * m_step);
-    }
-    // Starts request row `row`; answers its grid row.
-    std::int64_t start(std::int32_t row) {
-        m_row = m_order.grid_row(row);
-        if (m_columns.empty()) return m_row;
-        const std::int32_t y = m_sampler.picture_row(m_row);
-        m_line =
-            y < 0 ? nullptr
-                  : m_image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_image.pixel_width);
-        return m_row;
-    }
-    const HT_RGB32* pixel(std::int32_t x) const {
-        if (m_columns.empty()) return m_sampler.pixel(grid_column(x), m_row);
-        const std::int32_t column = m_columns[static_cast<std::size_t>(x)];
-        return m_line && column >= 0 ? m_line + column : nullptr;
-    }
-
-private:
-    const HT_Shared_Image& m_image;
-    const Image_Device_Order m_order;
-    const Image_Grid_Sampler& m_sampler;
-    std::int32_t m_x0, m_step;
-    std::vector<std::int32_t> m_columns;
-    std::int64_t m_row = 0;
-    const HT_RGB32* m_line = nullptr;
-};
-
-// Converts every taken row of the band through the writer the row's data makes. A row is
-// walked from its last pixel to its first, that is from left to right on the grid, the order
-// the clip is asked in.
+// Converts the taken rows `first` to `last` (counted among the taken rows) of the band through
+// the writer the row's data makes. A row is walked from its last pixel to its first, that is
+// from left to right on the grid, the order the clip is asked in.
 template <class Make_Writer>
-void convert_rows(const HT_Shared_Image& image, const HT_Image_Request& request, Service_Band& band,
-                  const Image_Grid_Sampler& sampler, Make_Writer make_writer) {
+bool convert_rows(const HT_Shared_Image& image, const HT_Image_Request& request, const Service_Band& band,
+                  const Image_Grid_Sampler& sampler, const Make_Writer& make_writer, std::size_t first,
+                  std::size_t last) {
     Image_Clip_Row clip(request.clip);
     Row_Pixels pixels(image, request, sampler, band);
     const bool clipped = clip.active(), transparent = image.transparent;
-    auto* data = static_cast<std::uint8_t*>(band.storage);
-    for (std::int32_t i = band.first_row; i < band.count; i += band.step, data += band.row_bytes) {
+    auto* data = static_cast<std::uint8_t*>(band.storage) + first * band.row_bytes;
+    for (std::size_t taken = first; taken < last; ++taken, data += band.row_bytes) {
+        const auto i = band.first_row + static_cast<std::int32_t>(taken) * band.step;
         const std::int64_t row = pixels.start(request.source.top + i);
         if (clipped) clip.start(request.origin.y - row);
         auto writer = make_writer(data);
@@ -112,35 +75,52 @@ void convert_rows(const HT_Shared_Image& image, const HT_Image_Request& request,
             if (pixel && transparent && pixel->a == 0) pixel = nullptr;
             writer.put(x, pixel);
         }
+        if (pixels.failed()) return false;
     }
+    return true;
 }
 
-void convert(const HT_Shared_Image& image, const HT_Image_Request& r, Service_Band& band,
+// Every taken row of the band, in runs of rows spread over the host's threads: each row is
+// converted alone, so the rows are the same however they are shared out.
+template <class Make_Writer>
+bool convert_band(const HT_Shared_Image& image, const HT_Image_Request& request, const Service_Band& band,
+                  const Image_Grid_Sampler& sampler, const Make_Writer& make_writer) {
+    const std::size_t rows = static_cast<std::size_t>(HT_Image_Stepped(band.count - band.first_row, band.step));
+    const std::size_t pixels = rows * static_cast<std::size_t>(band.row_pixels);
+    HT_Thread_Pool& pool = HT_Thread_Pool::shared();
+    // Runs of at least 64 K pixels, four a thread, so that a thread that is slowed does not hold up the rest.
+    std::size_t runs = std::min(rows, std::min(4 * pool.threads(), pixels / 65536 + 1));
+    std::atomic<bool> ok{true};
+    pool.run(runs, [&](std::size_t run) {
+        if (!convert_rows(image, request, band, sampler, make_writer, rows * run / runs, rows * (run + 1) / runs))
+            ok = false;
+    });
+    return ok;
+}
+
+// False when the picture's rows could not be had.
+bool convert(const HT_Shared_Image& image, const HT_Image_Request& r, Service_Band& band,
              const Image_Grid_Sampler& sampler, const HT_Palette* palette) {
     switch (r.depth) {
         case HT_IMAGE_DEPTH_BITS:
-            convert_rows(image, r, band, sampler, [](std::uint8_t* row) { return Bits_Writer{row}; });
-            break;
+            return convert_band(image, r, band, sampler, [](std::uint8_t* row) { return Bits_Writer{row}; });
         case HT_IMAGE_DEPTH_TWO_INDEX:
-            convert_rows(image, r, band, sampler, [&](std::uint8_t* row) {
+            return convert_band(image, r, band, sampler, [&](std::uint8_t* row) {
                 return Two_Index_Writer{row, static_cast<std::uint8_t>(r.a.index),
                                         static_cast<std::uint8_t>(r.b.index)};
             });
-            break;
         case HT_IMAGE_DEPTH_INDEX: {
-            Palette_Lookup lookup(*palette);
+            const std::shared_ptr<const Palette_Lookup> lookup = Palette_Lookup::of(*palette);
             const auto nothing = static_cast<std::uint8_t>(r.transparent_index >= 0 ? r.transparent_index : 0);
-            convert_rows(image, r, band, sampler, [&](std::uint8_t* row) {
-                return Index_Writer{row, lookup, nothing};
+            return convert_band(image, r, band, sampler, [&](std::uint8_t* row) {
+                return Index_Writer{row, *lookup, nothing};
             });
-            break;
         }
         default: {
             const bool two_level = image.kind == HT_IMAGE_KIND_TWO_LEVEL;
-            convert_rows(image, r, band, sampler, [&](std::uint8_t* row) {
+            return convert_band(image, r, band, sampler, [&](std::uint8_t* row) {
                 return Color_Writer{row, r.a.color, r.key.color, r.b.color, two_level};
             });
-            break;
         }
     }
 }
@@ -175,7 +155,7 @@ const HT_Image_Band* HT_Convert_Image_Band(const HT_Shared_Image& image, const H
     if (!band->storage) return failed(band, HT_IMAGE_NO_MEMORY);
     std::memset(band->storage, 0, rows * band->row_bytes);
     band->data = static_cast<const std::uint8_t*>(band->storage);
-    convert(image, r, *band, sampler, palette);
+    if (!convert(image, r, *band, sampler, palette)) return failed(band, HT_IMAGE_NO_MEMORY);
     return band;
 }
 

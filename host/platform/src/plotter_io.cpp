@@ -1,6 +1,7 @@
 #include "host/plotter_io.h"
 
 #include "host/ht_string.h"
+#include "host/output_session.h"
 
 HT_Plotter_IO::~HT_Plotter_IO() = default;  // an unclosed stream abandons its job
 
@@ -18,8 +19,11 @@ void HT_Plotter_IO::open(const HT_Document_Info&) {
         return;
     }
     m_destination = HT_Utf8(io->destination);
-    m_stream = HT_Output_Stream::open(m_destination, m_error, HT_Output_Stream::default_buffer_size,
-                                      [this] { return cancelled(); });
+    HT_Shoebox* shoebox = m_definition->get_shoebox();
+    HT_Output_Session* session = shoebox ? shoebox->output_session() : nullptr;
+    m_stream = session ? session->job_stream()
+                       : HT_Output_Stream::open(m_destination, m_error, HT_Output_Stream::default_buffer_size,
+                                                [this] { return cancelled(); });
     if (!m_stream) {
         m_outcome = cancelled() ? Outcome::cancelled : Outcome::failed;
         report();

@@ -16,4 +16,9 @@ namespace jobticket {
 void write_job_header(Command_Sink& sink, const Custom_Settings& settings, Job_Inputs& inputs,
                       const HT_Media_Configuration* media, const HT_Media_Capabilities* sizes);
 
+// Whether the header leaves the user code out (the line keeps empty quotes): the code goes
+// between the quotes of a PJL line, where anything but digits (a quote, a control character,
+// any other character) could end the value or the line, whoever set it.
+bool user_code_left_out(const Custom_Settings& settings);
+
 }  // namespace jobticket

@@ -3,6 +3,7 @@
 // the player that hands them to a renderer's drawing actions. The vocabulary is documented in
 // docs/drawing.md.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -57,8 +58,12 @@ struct Image_Rows {
     int row_bytes = 0;
     std::vector<std::uint8_t> rows;
 };
-struct Index_Image : Image_Rows {  // one 8-bit index per pixel
+struct Index_Image : Image_Rows {  // one 8-bit value per pixel
     static constexpr std::string_view type_name = "index_image";
+    // The colour each value stands for in the file (gray levels, or the file's palette with
+    // black past its end). The values are the file's, not the renderer's palette indices: the
+    // player converts them for the renderer it plays on.
+    std::array<HT_RGB32, 256> colors{};
 };
 struct RGB_Image : Image_Rows {  // one HT_RGB32 per pixel
     static constexpr std::string_view type_name = "rgb_image";
@@ -92,6 +97,10 @@ struct Drawing_Limits {
     // All images' pixels as the drawing keeps them until it is plotted: a shared image's file,
     // a row image's destination. As many as one image of the largest size.
     std::uint64_t max_image_pixels = 400'000'000;
+    // A shared image's file of more pixels than this is decoded row by row into a temporary
+    // file and read back as bands ask for its rows, so that it takes a row of memory, not 4
+    // bytes a pixel (16 MiB at this size).
+    std::uint64_t held_image_pixels = 4'000'000;
     // Numbers, texts, lists and objects of the file, counted while it is parsed: a point is
     // three, so the points above fit with room for the rest.
     std::size_t max_values = 40'000'000;
@@ -105,6 +114,9 @@ Drawing load_drawing(std::string_view json_text, const std::string& source_name,
 // of the host's standard routines this host cannot draw raises Input_Error naming the drawing,
 // the primitive and the routine.
 void play_drawing(const Drawing& drawing, HT_Renderer_Data& renderer);
+// Draws one primitive through its action; a host standard routine this host cannot draw throws
+// HT_Not_Supported.
+void play_primitive(const Primitive& primitive, HT_Renderer_Data& renderer);
 
 // The built-in sample drawing (data/sample_drawing.json): a small technical sheet of vector
 // primitives, a colour photo and a bitonal scan inside the default configuration's printable

@@ -16,12 +16,14 @@
 class HT_Error_Handler : public HT_Counted {};
 
 // The host's view of one running job: code 0 asks whether the user cancelled (non-zero: yes),
-// code 2 tells that output failed.
+// code 2 tells that output failed, code 3 that the job went out without the configured user code
+// (it held characters a PJL value cannot carry).
 class HT_Plotter_IO;
 class HT_Job_Status : public HT_Object {
 public:
     static constexpr int query_cancelled = 0;
     static constexpr int notice_output_failed = 2;
+    static constexpr int notice_user_code_left_out = 3;
     virtual int status(int code) = 0;
     // Told by the plotter I/O when a job's output could not be opened and when it has closed;
     // the host learns the outcome there (HT_Plotter_IO::outcome).
@@ -33,15 +35,21 @@ public:
     std::u16string path;
 };
 
+class HT_Output_Session;
+
 class HT_Shoebox : public HT_Counted {
 public:
     HT_Job_Status* job_status() const { return m_job_status; }
     void set_job_status(HT_Job_Status* status) { m_job_status = status; }
+    // Several jobs to one destination: while set, each job's plotter I/O writes into it.
+    HT_Output_Session* output_session() const { return m_output_session; }
+    void set_output_session(HT_Output_Session* session) { m_output_session = session; }
     HT_AutoCAD_Shoebox* autocad_shoebox() const { return m_autocad.get(); }
     void set_autocad_shoebox(HT_Smart_Pointer<HT_AutoCAD_Shoebox> box) { m_autocad = std::move(box); }
 
 private:
     HT_Job_Status* m_job_status = nullptr;  // borrowed from the host for one job
+    HT_Output_Session* m_output_session = nullptr;  // borrowed from the host for its jobs
     HT_Smart_Pointer<HT_AutoCAD_Shoebox> m_autocad;
 };
 

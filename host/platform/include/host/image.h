@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "host/geometry.h"
@@ -151,6 +152,15 @@ enum HT_Image_Kind : std::int32_t {
     HT_IMAGE_KIND_COLOR = 3,
 };
 
+// A picture's rows kept outside the image (a picture too large to hold, see picture_spool.h):
+// any row, in any order, from any thread.
+class HT_Picture_Source {
+public:
+    virtual ~HT_Picture_Source() = default;
+    // Copies row y (top first) of `width` pixels to `out`; false when the row cannot be had.
+    virtual bool read_row(std::int32_t y, HT_RGB32* out) = 0;
+};
+
 // A host image: RGBA pixels, top row first, with the attributes drivers decide on.
 class HT_Shared_Image : public HT_Counted {
 public:
@@ -163,8 +173,9 @@ public:
     bool transparent = false;
     std::int32_t two_color_marker = 0;
     std::int32_t image_color[3] = {0, 0, 0};
-    std::int32_t pixel_width = 0, pixel_height = 0;  // of `pixels`
-    std::vector<HT_RGB32> pixels;
+    std::int32_t pixel_width = 0, pixel_height = 0;  // of the picture
+    std::vector<HT_RGB32> pixels;                    // the picture, unless it has a source
+    std::shared_ptr<HT_Picture_Source> picture_source;  // the picture's rows, `pixels` then empty
 
     // Where the fitted picture lands on the grid: grid point = transform x fitted point.
     double transform[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};

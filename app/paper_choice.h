@@ -1,0 +1,20 @@
+#pragma once
+// `--size auto`: the smallest paper size of the model that holds a document page.
+
+#include <optional>
+
+#include "host/plotter_caps.h"
+#include "host/plotter_config.h"
+
+namespace trv8::app {
+
+// The smallest size (by area) whose sheet holds a page of `width` x `height` millimetres, turned
+// when `rotate` allows; the largest when none does; none when the model lists no sizes.
+std::optional<HT_Media_Size> smallest_holding_size(const HT_Media_Capabilities& sizes, double width, double height,
+                                                   bool rotate);
+
+// Puts the media on `size`: its name, and a printable area that keeps the margins the
+// configured size leaves around its printable area.
+void use_paper_size(HT_Media_Configuration& media, const HT_Media_Capabilities& sizes, const HT_Media_Size& size);
+
+}  // namespace trv8::app
