@@ -11,6 +11,7 @@
 #include "host/standard_draw.h"
 #include "import/document.h"
 #include "import/page_ranges.h"
+#include "input/paper_size.h"
 #include "paper_choice.h"
 
 namespace trv8::app {
@@ -18,6 +19,7 @@ namespace trv8::app {
 namespace {
 
 constexpr std::size_t progress_step = 4096;
+constexpr int cancelled_status = 130;  // report_outcome's status for a cancelled job
 
 // Thrown from the page's primitives once the user has cancelled the job.
 struct Page_Cancelled {};
@@ -97,7 +99,7 @@ void Page_Job::choose_paper(HT_Std_Plotter_Definition& definition, const import:
     if (!media || !sizes) return;
     const import::Page_Box& box = page.geometry().box;
     if (auto size = smallest_holding_size(*sizes, box.width(), box.height(), m_options.document.rotate))
-        use_paper_size(*media, *sizes, *size);
+        input::use_paper_size(*media, *sizes, *size);
 }
 
 std::size_t Page_Job::draw(const import::Page& page, const std::string& source_name, const import::Window& window,
@@ -207,8 +209,10 @@ int run_document_plot(const Plot_Options& options, const Configuration_Text& con
         }
         Page_Result result = job.run(page, source_name, int(i) + 1, int(pages.size()));
         if (result.status != 0) {
-            // A cancelled page was ended by the driver: a device gets it whole.
-            if (result.status == 130) session->finish_cancelled();
+            // A cancelled page has ended with its trailer: a device gets it whole, and a print
+            // system's filter delivers it to a file too.
+            if (result.status == cancelled_status && options.deliver_cancelled_job) session->finish(true);
+            else if (result.status == cancelled_status) session->finish_cancelled();
             else session->finish(false);
             return result.status;
         }

@@ -24,6 +24,8 @@ Job_Status::~Job_Status() {
 
 void Job_Status::request_cancel() { g_cancel = true; }
 
+bool Job_Status::cancel_requested() { return g_cancel; }
+
 int Job_Status::status(int code) {
     if (code == query_cancelled) return g_cancel ? 1 : 0;
     if (code == notice_output_failed) ++m_failure_notices;

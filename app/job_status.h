@@ -20,6 +20,8 @@ public:
 
     int status(int code) override;
     void output_finished(const HT_Plotter_IO& io) override;
+    bool deliver_when_cancelled() const override { return m_deliver_when_cancelled; }
+    void set_deliver_when_cancelled(bool deliver) { m_deliver_when_cancelled = deliver; }
 
     int failure_notices() const { return m_failure_notices; }
     bool user_code_left_out() const { return m_user_code_left_out; }
@@ -31,11 +33,14 @@ public:
 
     // Asks the job to stop, as Ctrl-C does.
     static void request_cancel();
+    // Whether the job was asked to stop, for the work before the driver's (reading the drawing).
+    static bool cancel_requested();
 
 private:
     int m_failure_notices = 0;
     bool m_user_code_left_out = false;
     bool m_reported = false;
+    bool m_deliver_when_cancelled = false;
     HT_Plotter_IO::Outcome m_outcome = HT_Plotter_IO::Outcome::none;
     std::string m_error, m_destination;
     std::uint64_t m_bytes = 0;

@@ -6,6 +6,10 @@
 
 namespace trv8::app {
 
+namespace {
+constexpr const char* module_file_name = "TRV8_x64_10.hdi";
+}  // namespace
+
 Driver_Module::Driver_Module(const std::filesystem::path& path) {
     // A path, never a name to search for: "TRV8_x64_10.hdi" is the file in the working directory.
     m_module = LoadLibraryW(HT_Utf16(std::filesystem::absolute(path).string()).c_str());
@@ -23,8 +27,15 @@ Driver_Module::~Driver_Module() { FreeLibrary(m_module); }
 std::filesystem::path default_module_path() {
     char16_t buffer[4096];
     DWORD n = GetModuleFileNameW(nullptr, buffer, 4096);
-    std::filesystem::path program(HT_Utf8(std::u16string_view(buffer, n)));
-    return program.parent_path() / "TRV8_x64_10.hdi";
+    const std::filesystem::path folder = std::filesystem::path(HT_Utf8(std::u16string_view(buffer, n))).parent_path();
+    const std::filesystem::path beside = folder / module_file_name;
+    std::error_code error;
+    if (std::filesystem::exists(beside, error)) return beside;  // the build folder
+#ifdef TRV8_MODULE_DIR_FROM_PROGRAM
+    const std::filesystem::path installed = (folder / TRV8_MODULE_DIR_FROM_PROGRAM / module_file_name).lexically_normal();
+    if (std::filesystem::exists(installed, error)) return installed;
+#endif
+    return beside;  // named in the message when it cannot be loaded
 }
 
 }  // namespace trv8::app

@@ -26,7 +26,8 @@ private:
     HD_Create_Plotter_Device_Fn m_create = nullptr;
 };
 
-// The driver module beside the running program.
+// The driver module beside the running program (the build folder), else in the installation's
+// lib folder (../lib/trv8 from the program).
 std::filesystem::path default_module_path();
 
 }  // namespace trv8::app

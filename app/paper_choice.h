@@ -13,8 +13,6 @@ namespace trv8::app {
 std::optional<HT_Media_Size> smallest_holding_size(const HT_Media_Capabilities& sizes, double width, double height,
                                                    bool rotate);
 
-// Puts the media on `size`: its name, and a printable area that keeps the margins the
-// configured size leaves around its printable area.
-void use_paper_size(HT_Media_Configuration& media, const HT_Media_Capabilities& sizes, const HT_Media_Size& size);
+// Putting the media on the size chosen: input::use_paper_size (input/paper_size.h).
 
 }  // namespace trv8::app

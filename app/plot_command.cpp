@@ -5,6 +5,7 @@
 
 #include "document_plot.h"
 #include "driver_error_text.h"
+#include "exit_codes.h"
 #include "file_text.h"
 #include "host/errors.h"
 #include "host/standard_draw.h"
@@ -15,13 +16,32 @@
 #include "job_status.h"
 #include "module_loader.h"
 #include "plot_job.h"
+#include "preview_command.h"
+#include "window_check.h"
 
 namespace trv8::app {
 
 namespace {
 
+// Image files are found beside the drawing; beside the working directory for standard input.
 input::Drawing load_drawing(const Plot_Options& options, std::string_view text) {
-    return input::load_drawing(text, options.drawing->string(), options.drawing->parent_path());
+    const bool standard_input = *options.drawing == "-";
+    return input::load_drawing(text, standard_input ? "standard input" : options.drawing->string(),
+                               standard_input ? "." : options.drawing->parent_path(), {},
+                               Job_Status::cancel_requested);
+}
+
+bool is_file_destination(const std::string& destination) {
+    return destination != "-" && destination.rfind("socket://", 0) != 0;
+}
+
+// The preview of the job just written, wherever its destination came from.
+int preview_job(const Plot_Options& options, const std::string& destination, std::ostream& out, std::ostream& err) {
+    if (!is_file_destination(destination)) {
+        err << "trv8plot: --preview needs a file destination; " << destination << " leaves no job to read\n";
+        return exit_usage;
+    }
+    return run_preview(destination, *options.preview, options.preview_dpi, out, err);
 }
 
 // Builds the definition and runs one picture on a loaded module. Driver errors are reported
@@ -32,6 +52,9 @@ int run_job(const Driver_Module& module, const Plot_Options& options, const Conf
     std::ostream* summary = &out;
     try {
         auto definition = plot_definition(module, options, configuration);
+        if (options.preview && !is_file_destination(job_destination(*definition)))
+            return preview_job(options, job_destination(*definition), out, err);
+        warn_beyond_window(drawing, *definition, err);
         definition->get_shoebox()->set_job_status(&status);
         HT_Document_Info info{HT_Utf16(options.drawing ? options.drawing->filename().string() : "sample drawing")};
         // With the job on standard output, the summary goes with the messages.
@@ -62,17 +85,28 @@ int run_job(const Driver_Module& module, const Plot_Options& options, const Conf
         err << "\n";
         return 1;
     }
-    return report_outcome(status, std::to_string(drawing.primitives.size()) + " primitives", *summary, err);
+    const int outcome = report_outcome(status, std::to_string(drawing.primitives.size()) + " primitives", *summary, err);
+    if (outcome != exit_ok || !options.preview) return outcome;
+    return preview_job(options, status.destination(), out, err);
+}
+
+// A document's pages go to one destination; the preview is of that job.
+int preview_document_job(const Plot_Options& options, const Configuration_Text& configuration, std::ostream& out,
+                         std::ostream& err) {
+    Driver_Module module(options.module.value_or(default_module_path()));
+    return preview_job(options, job_destination(*plot_definition(module, options, configuration)), out, err);
 }
 
 }  // namespace
 
 int run_plot(const Plot_Options& options, std::ostream& out, std::ostream& err) {
     Job_Status status;
+    status.set_deliver_when_cancelled(options.deliver_cancelled_job);
     try {
         Configuration_Text configuration = configuration_text(options);
         // A configuration error is reported before the module is loaded.
-        input::configured_model(configuration.text, configuration.source_name);
+        for (const Configuration_Layer& layer : configuration.layers)
+            input::configured_model(layer.text, layer.source_name);
         input::Drawing drawing;
         if (!options.drawing) {
             drawing = input::load_sample_drawing();
@@ -80,12 +114,18 @@ int run_plot(const Plot_Options& options, std::ostream& out, std::ostream& err) 
             // What the file is, its content tells: a JSON drawing or a document.
             std::string bytes = read_input_file(*options.drawing, max_input_file_bytes);
             import::File_Kind kind = import::file_kind(bytes);
-            if (kind != import::File_Kind::drawing)
-                return run_document_plot(options, configuration, std::move(bytes), status, out, err);
+            if (kind != import::File_Kind::drawing) {
+                const int outcome = run_document_plot(options, configuration, std::move(bytes), status, out, err);
+                if (outcome != exit_ok || !options.preview) return outcome;
+                return preview_document_job(options, configuration, out, err);
+            }
             drawing = load_drawing(options, bytes);
         }
         Driver_Module module(options.module.value_or(default_module_path()));
         return run_job(module, options, configuration, drawing, status, out, err);
+    } catch (const input::Input_Cancelled&) {
+        err << "trv8plot: the job was cancelled while the drawing was read; nothing was written\n";
+        return exit_cancelled;
     } catch (const std::exception& error) {
         err << "trv8plot: " << error.what() << "\n";
     }

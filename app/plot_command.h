@@ -8,6 +8,10 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "host/definition.h"
 
 namespace trv8::app {
 
@@ -21,11 +25,25 @@ struct Document_Options {
 };
 
 struct Plot_Options {
-    std::optional<std::filesystem::path> config;   // none: the built-in default configuration
+    // none: the built-in default configuration, or with `model` the model's own settings; "-":
+    // standard input
+    std::optional<std::filesystem::path> config;
     std::optional<std::filesystem::path> drawing;  // a JSON drawing or a document, "-" standard input; none: the built-in sample drawing
     std::optional<std::string> destination;        // none: the configuration's, else plot.prn
     std::optional<std::filesystem::path> module;   // none: the module beside the program
-    std::optional<std::string> size;               // a paper size name; "auto": for a document, the smallest that holds each page
+
+    // Over the configuration (plot_overrides.h).
+    std::optional<std::string> model;   // a model name of the model data, or a Device_ID
+    std::optional<std::string> size;    // a paper size name; "auto": for a document, the smallest that holds each page
+    std::optional<std::string> source;  // "P0" to "P21"
+    std::optional<int> copies;
+    std::optional<double> resolution;                            // dots per inch, across and along
+    std::vector<std::pair<std::string, std::string>> settings;  // custom settings: KEY, VALUE as typed
+
+    // Set: the job just written is also previewed into this PNG file.
+    std::optional<std::filesystem::path> preview;
+    int preview_dpi = 50;
+
     Document_Options document;
     // A document's progress: called as each page's job starts, with its place among the pages
     // plotted (from 1) and their number...
@@ -33,9 +51,16 @@ struct Plot_Options {
     // ...and as its primitives go to the driver, with how many have gone (every few thousand,
     // and once when the page is done).
     std::function<void(int page, std::size_t primitives)> on_progress;
+    // Has the last word on the definition, after the configuration and before the job (a
+    // print system's job options); what it throws fails the job with its message.
+    std::function<void(HT_Std_Plotter_Definition&)> adjust_definition;
+    // A cancelled job still delivers what was written, ending with its trailer (a print
+    // system's filter, whose output the printer has begun to take).
+    bool deliver_cancelled_job = false;
 };
 
-// Runs the job; answers the exit status. The summary goes to `out`, failures to `err`.
+// Runs the job (and its preview); answers the exit status (exit_codes.h). The summary goes to
+// `out`, failures to `err`.
 int run_plot(const Plot_Options& options, std::ostream& out, std::ostream& err);
 
 }  // namespace trv8::app

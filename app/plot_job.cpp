@@ -3,6 +3,7 @@
 #include "file_text.h"
 #include "input/configuration.h"
 #include "module_definition.h"
+#include "plot_overrides.h"
 
 namespace trv8::app {
 
@@ -29,13 +30,23 @@ void report_cancel(const Job_Status& status, std::ostream& err) {
 }  // namespace
 
 Configuration_Text configuration_text(const Plot_Options& options) {
-    if (!options.config) return {input::default_configuration_json(), "built-in default configuration"};
-    return {read_file(*options.config, max_input_file_bytes), options.config->string()};
+    Configuration_Text configuration;
+    auto& layers = configuration.layers;
+    if (options.config)
+        layers.push_back({read_input_file(*options.config, max_input_file_bytes),
+                          *options.config == "-" ? "standard input" : options.config->string()});
+    else if (options.model)
+        layers.push_back({"{}", "the model's own configuration"});
+    else
+        layers.push_back({input::default_configuration_json(), "built-in default configuration"});
+    if (has_overrides(options)) layers.push_back({overrides_configuration(options), overrides_source_name});
+    return configuration;
 }
 
 HT_Smart_Pointer<HT_Std_Plotter_Definition> plot_definition(const Driver_Module& module, const Plot_Options& options,
                                                             const Configuration_Text& configuration) {
-    auto definition = load_module_definition(module, configuration.text, configuration.source_name);
+    auto definition = load_module_definition(module, configuration.layers);
+    if (options.adjust_definition) options.adjust_definition(*definition);
     set_destination(*definition, options);
     return definition;
 }

@@ -5,18 +5,22 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "host/definition.h"
 #include "host/renderer.h"
 #include "job_status.h"
+#include "module_definition.h"
 #include "module_loader.h"
 #include "plot_command.h"
 
 namespace trv8::app {
 
-// The configuration's text and name: the file's, or the built-in one.
+// The configuration texts, in the order they apply: the file's (or, without one, the built-in
+// default, which is model 0's; a model chosen on the command line starts from its own settings
+// instead), then the command line's changes (plot_overrides.h).
 struct Configuration_Text {
-    std::string text, source_name;
+    std::vector<Configuration_Layer> layers;
 };
 Configuration_Text configuration_text(const Plot_Options& options);
 

@@ -82,7 +82,8 @@ struct Run {
 // Runs a program to its end under GNU time, which reports the program's own peak resident size
 // (a child forked from this process would count this process's pages as its own).
 Run run_process(const std::vector<std::string>& command) {
-    fs::path peak = scratch() / "peak.txt";
+    static int runs = 0;
+    fs::path peak = scratch() / ("peak_" + std::to_string(++runs) + ".txt");
     std::vector<std::string> args{"/usr/bin/time", "-f", "%M", "-o", peak.string()};
     args.insert(args.end(), command.begin(), command.end());
     std::vector<char*> argv;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -67,6 +68,21 @@ void BM_RasterRow(benchmark::State& state) {
     state.SetLabel(mode.contone ? "contone colour" : mode.color ? "dithered colour" : "dithered monochrome");
 }
 BENCHMARK(BM_RasterRow)->ArgsProduct({{0, 1, 2}, {2000, 20000}});
+
+// The same bytes as a row of BM_RasterRow copied with memcpy: the bandwidth row transfer is
+// measured against.
+void BM_MemcpyRow(benchmark::State& state) {
+    const std::size_t bytes = 3 * static_cast<std::size_t>(state.range(0));
+    std::vector<std::uint8_t> from(bytes, 7), to(bytes);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["pixels_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MemcpyRow)->Arg(2000)->Arg(20000);
 
 HT_Smart_Pointer<HT_Shared_Image> photo_image(std::int32_t picture_width, std::int32_t picture_height, int scale) {
     auto image = HT_Make<HT_Shared_Image>();

@@ -4,6 +4,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace dither {
 
 // Built from an 8 x 8 pattern: each value one more to the right half, two more to the lower.
@@ -74,32 +78,82 @@ void store_word(std::uint8_t* plane, std::size_t word, std::uint16_t bits) {
 
 }  // namespace
 
+namespace {
+
+// The largest component value that puts ink at each of the 16 positions of a word in this
+// matrix row: ink falls on the values up to it. A darker value never has less ink (the tone
+// curve rises and a mask bit, once reached, stays set for every higher level), and value 0
+// (level 255) is ink everywhere, so each position's ink values run from 0 to that limit.
+std::array<std::uint8_t, 16> ink_limits(const std::array<std::uint16_t, 256>& masks) {
+    std::array<std::uint8_t, 16> limits{};
+    for (int k = 0; k < 16; ++k) {
+        const auto bit = static_cast<std::uint16_t>(0x8000u >> k);
+        int inked = 0, clear = 256;  // ink at `inked`, none from `clear` on
+        while (clear - inked > 1) {
+            const int middle = (inked + clear) / 2;
+            (masks[static_cast<std::size_t>(255 - tone[middle])] & bit ? inked : clear) = middle;
+        }
+        limits[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(inked);
+    }
+    return limits;
+}
+
+// The bits of a plane word from 16 values, the first in the most significant bit: set where a
+// value is at most its position's limit.
+#if defined(__SSE2__)
+std::uint16_t word_bits(const std::uint8_t* values, __m128i limits) {
+    // The bit order of the word is the reverse of the byte mask's, byte by byte.
+    static constexpr auto reversed = [] {
+        std::array<std::uint8_t, 256> r{};
+        for (int v = 0; v < 256; ++v)
+            for (int b = 0; b < 8; ++b)
+                if (v & (1 << b)) r[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(r[static_cast<std::size_t>(v)] | 0x80 >> b);
+        return r;
+    }();
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values));
+    const auto ink = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, limits), v)));
+    return static_cast<std::uint16_t>(reversed[ink & 0xFF] << 8 | reversed[ink >> 8]);
+}
+#endif
+
+// The same for the `count` values of a last, shorter word (or any word without SSE2).
+std::uint16_t word_bits(const std::uint8_t* values, const std::array<std::uint8_t, 16>& limits, std::size_t count) {
+    std::uint16_t bits = 0;
+    for (std::size_t k = 0; k < count; ++k)
+        if (values[k] <= limits[k]) bits = static_cast<std::uint16_t>(bits | 0x8000u >> k);
+    return bits;
+}
+
+}  // namespace
+
 void to_planes(const Table& table, std::int32_t row, std::size_t n, bool color, std::uint8_t* const components[3],
                std::uint8_t* const planes[3]) {
-    // The mask of each component value in this row's phase, through the tone curve: one look-up
-    // a pixel and plane.
-    const auto& masks = table[static_cast<std::size_t>(row & 15)];
-    std::uint16_t ink[256];
-    for (int v = 0; v < 256; ++v) ink[v] = masks[static_cast<std::size_t>(255 - tone[v])];
-    const std::uint8_t* c0 = components[0];
-    const std::uint8_t* c1 = components[1];
-    const std::uint8_t* c2 = components[2];
+    // Each position of the row's matrix phase takes ink up to a limit: a compare a pixel and
+    // plane, 16 at a time.
+    const std::array<std::uint8_t, 16> limits = ink_limits(table[static_cast<std::size_t>(row & 15)]);
+#if defined(__SSE2__)
+    const __m128i limit_vector = _mm_loadu_si128(reinterpret_cast<const __m128i*>(limits.data()));
+#endif
+    std::uint8_t gray_word[16];
     for (std::size_t start = 0, word = 0; start < n; start += 16, ++word) {
-        const std::size_t end = n - start < 16 ? n : start + 16;
-        std::uint16_t bits[3] = {0, 0, 0};
-        std::uint16_t mask = 0x8000;
-        if (color) {
-            for (std::size_t k = start; k < end; ++k, mask = static_cast<std::uint16_t>(mask >> 1)) {
-                bits[0] = static_cast<std::uint16_t>(bits[0] | (ink[c0[k]] & mask));
-                bits[1] = static_cast<std::uint16_t>(bits[1] | (ink[c1[k]] & mask));
-                bits[2] = static_cast<std::uint16_t>(bits[2] | (ink[c2[k]] & mask));
-            }
-        } else {
+        const std::size_t count = n - start < 16 ? n - start : 16;
+        const std::uint8_t* values[3] = {components[0] + start, components[1] + start, components[2] + start};
+        if (!color) {
             // All three planes of a gray pixel agree.
-            for (std::size_t k = start; k < end; ++k, mask = static_cast<std::uint16_t>(mask >> 1))
-                bits[0] = static_cast<std::uint16_t>(bits[0] | (ink[gray(c0[k], c1[k], c2[k])] & mask));
-            bits[1] = bits[2] = bits[0];
+            for (std::size_t k = 0; k < count; ++k) gray_word[k] = gray(values[0][k], values[1][k], values[2][k]);
+            values[0] = values[1] = values[2] = gray_word;
         }
+        std::uint16_t bits[3];
+        for (int j = 0; j < (color ? 3 : 1); ++j) {
+#if defined(__SSE2__)
+            if (count == 16) {
+                bits[j] = word_bits(values[j], limit_vector);
+                continue;
+            }
+#endif
+            bits[j] = word_bits(values[j], limits, count);
+        }
+        if (!color) bits[1] = bits[2] = bits[0];
         for (int j = 0; j < 3; ++j) store_word(planes[j], word, bits[j]);
     }
     // The components are left white for the next row.

@@ -4,6 +4,7 @@
 
 #include "driver/hpgl2_driver.h"
 #include "driver/image_job.h"
+#include "driver/raster_row_batches.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ void HPGL2_Driver::run_image_bands(Image_Job& job, std::size_t budget, Band_Rows
     if (size > 0x7FFFFFFF) size = 0x7FFFFFFF;
 
     bool first = true;
+    Raster_Row_Batches batches(*this);
     for (Band_Plan plan(job.rows, static_cast<std::int32_t>(size), m_rotated); !plan.done(); plan.advance()) {
         request.source.top = request.destination.top = image.source_y0 + plan.top();
         request.source.bottom = request.destination.bottom = request.source.top + plan.count() - 1;
@@ -73,15 +75,12 @@ void HPGL2_Driver::run_image_bands(Image_Job& job, std::size_t budget, Band_Rows
         if (first) rows.first_band(*band);
         first = false;
         const std::int32_t count = band->count < plan.count() ? band->count : plan.count();
-        for (std::int32_t i = band->first_row; i < count; i += step) {
-            rows.row(band->row(i), band->row_pixels);
-            if (is_cancelled()) {
-                image.release_band(image, band, image.service_data);
-                free_row_buffers();
-                end_raster();
-                abort_job();
-                return;
-            }
+        if (!batches.send(*band, band->first_row, count, step, rows)) {
+            image.release_band(image, band, image.service_data);
+            free_row_buffers();
+            end_raster();
+            abort_job();
+            return;
         }
         image.release_band(image, band, image.service_data);
         if (m_output_failed) break;  // nothing more can be written

@@ -50,10 +50,9 @@ bool two_color_data(const HT_Image_Request& r) {
 // A row of two-colour data (bits, or indices with `ink` for ink) as one-bit rows.
 class Bit_Rows {
 public:
-    Bit_Rows(HPGL2_Driver& d, const HT_Image_Request& r) : m_d(d), m_request(r) {}
-    void send(const std::uint8_t* data, std::int32_t pixels, Rgb color) {
+    explicit Bit_Rows(const HT_Image_Request& r) : m_request(r) {}
+    Raster_Row_Input row(const std::uint8_t* data, std::int32_t pixels, Rgb color, std::uint8_t* buffer) const {
         const std::size_t bytes = (static_cast<std::size_t>(pixels) + 7) / 8;
-        std::uint8_t* buffer = m_d.m_raster.row_buffer.data();
         if (!data || m_request.depth != HT_IMAGE_DEPTH_BITS) {
             std::memset(buffer, 0, bytes);
             for (std::int32_t k = 0; data && k < pixels; ++k)
@@ -61,47 +60,44 @@ public:
                     buffer[k >> 3] = static_cast<std::uint8_t>(buffer[k >> 3] | 0x80u >> (k & 7));
             data = buffer;
         }
-        m_d.send_raster_row(static_cast<std::int32_t>(bytes), data, 1, color.red, color.green, color.blue);
+        return {static_cast<std::int32_t>(bytes), data, 1, color.red, color.green, color.blue};
     }
 
 private:
-    HPGL2_Driver& m_d;
     const HT_Image_Request& m_request;
 };
 
 // Index rows as they come, or white without data.
-void send_index_row(HPGL2_Driver& d, const std::uint8_t* data, std::int32_t pixels) {
+Raster_Row_Input index_row(const std::uint8_t* data, std::int32_t pixels, std::uint8_t* buffer) {
     if (!data) {
-        std::memset(d.m_raster.row_buffer.data(), 0, static_cast<std::size_t>(pixels));
-        data = d.m_raster.row_buffer.data();
+        std::memset(buffer, 0, static_cast<std::size_t>(pixels));
+        data = buffer;
     }
-    d.send_raster_row(pixels, data, 8, 0, 0, 0);
+    return {pixels, data, 8, 0, 0, 0};
 }
 
 class Two_Color_Rows : public Band_Rows {
 public:
     Two_Color_Rows(HPGL2_Driver& d, const Image_Job& job, bool four_colors, Rgb ink)
-        : m_d(d),
-          m_bits(d, job.request),
+        : m_two_level(d.m_two_level_raster),
+          m_bits(job.request),
           m_request(job.request),
           m_plain(!four_colors),
           m_ink(ink),
           m_foreground(d.m_two_level_raster ? black_rgb : image_color(job.image)) {}
 
-    void row(const std::uint8_t* data, std::int32_t pixels) override {
+    Raster_Row_Input row(const std::uint8_t* data, std::int32_t pixels, std::uint8_t* buffer) const override {
         if (m_request.depth == HT_IMAGE_DEPTH_BITS) {
             // Bits of an image of kind 0 take the foreground; of other kinds the ink of the
             // four-colour table.
-            m_bits.send(data, pixels, m_plain ? m_foreground : m_d.m_two_level_raster ? black_rgb : m_ink);
-        } else if (m_d.m_two_level_raster) {
-            m_bits.send(data, pixels, black_rgb);
-        } else {
-            send_index_row(m_d, data, pixels);
+            return m_bits.row(data, pixels, m_plain ? m_foreground : m_two_level ? black_rgb : m_ink, buffer);
         }
+        if (m_two_level) return m_bits.row(data, pixels, black_rgb, buffer);
+        return index_row(data, pixels, buffer);
     }
 
 private:
-    HPGL2_Driver& m_d;
+    bool m_two_level;
     Bit_Rows m_bits;
     const HT_Image_Request& m_request;
     bool m_plain;
@@ -114,7 +110,7 @@ public:
         : m_d(d),
           m_job(job),
           m_palette(palette),
-          m_bits(d, job.request),
+          m_bits(job.request),
           m_foreground(d.m_two_level_raster ? black_rgb : image_color(job.image)) {}
 
     void first_band(const HT_Image_Band& band) override {
@@ -133,16 +129,16 @@ public:
         m_job.request.deliver_palette = false;
     }
 
-    void row(const std::uint8_t* data, std::int32_t pixels) override {
-        if (two_color_data(m_job.request)) return m_bits.send(data, pixels, m_foreground);
-        if (!m_d.m_raster.expand_to_rgb) return send_index_row(m_d, data, pixels);
-        std::uint8_t* out = m_d.m_raster.row_buffer.data();
+    Raster_Row_Input row(const std::uint8_t* data, std::int32_t pixels, std::uint8_t* buffer) const override {
+        if (two_color_data(m_job.request)) return m_bits.row(data, pixels, m_foreground, buffer);
+        if (!m_d.m_raster.expand_to_rgb) return index_row(data, pixels, buffer);
+        std::uint8_t* out = buffer;
         for (std::int32_t k = 0; k < pixels; ++k, out += 3) {
             const HT_Palette::Entry& e = m_palette.entry(data ? data[k] : 0);
             const HT_RGB32 c = !data ? white : e.use_count > 0 ? e.color : black;
             out[0] = c.r, out[1] = c.g, out[2] = c.b;
         }
-        m_d.send_raster_row(pixels, m_d.m_raster.row_buffer.data(), 24, 0, 0, 0);
+        return {pixels, buffer, 24, 0, 0, 0};
     }
 
 private:
@@ -155,26 +151,25 @@ private:
 
 class True_Color_Rows : public Band_Rows {
 public:
-    explicit True_Color_Rows(HPGL2_Driver& d) : m_d(d) {}
+    explicit True_Color_Rows(HPGL2_Driver& d) : m_merge(d.m_raster.merge) {}
 
-    void row(const std::uint8_t* data, std::int32_t pixels) override {
-        std::uint8_t* out = m_d.m_raster.row_buffer.data();
-        const bool merge = m_d.m_raster.merge;
+    Raster_Row_Input row(const std::uint8_t* data, std::int32_t pixels, std::uint8_t* buffer) const override {
+        std::uint8_t* out = buffer;
         for (std::int32_t k = 0; k < pixels; ++k, out += 3) {
             const std::uint8_t* p = data ? data + 4 * static_cast<std::size_t>(k) : nullptr;
-            if (!p || (merge && p[3] == 0)) {
+            if (!p || (m_merge && p[3] == 0)) {
                 out[0] = out[1] = out[2] = 255;  // left to the page by the merge
                 continue;
             }
             out[0] = p[0], out[1] = p[1], out[2] = p[2];
             // Opaque white must paint: the merge would leave white source pixels out.
-            if (merge && p[0] == 255 && p[1] == 255 && p[2] == 255) out[2] = 254;
+            if (m_merge && p[0] == 255 && p[1] == 255 && p[2] == 255) out[2] = 254;
         }
-        m_d.send_raster_row(pixels, m_d.m_raster.row_buffer.data(), 24, 0, 0, 0);
+        return {pixels, buffer, 24, 0, 0, 0};
     }
 
 private:
-    HPGL2_Driver& m_d;
+    bool m_merge;
 };
 
 }  // namespace

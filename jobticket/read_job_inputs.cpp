@@ -17,7 +17,7 @@ struct Standard_Roll_Names {
     std::array<std::u16string_view, 3> names;  // unused places empty
 };
 
-constexpr Standard_Roll_Names standard_roll_names[] = {
+constexpr Standard_Roll_Names standard_roll_rows[] = {
     {{0, 5}, {u"Roll_Standard1"}},
     {{1, 6}, {u"Roll_Standard1", u"Roll_Standard3"}},
     {{2, 3, 10}, {u"Roll_Standard1", u"Roll_Standard3", u"Roll_Standard5"}},
@@ -36,11 +36,17 @@ std::int32_t media_source_index(std::u16string_view source_name) {
     return -1;
 }
 
+std::vector<std::u16string_view> standard_roll_names(std::int32_t device_id) {
+    std::vector<std::u16string_view> names;
+    if (const Standard_Roll_Names* row = row_for_model(standard_roll_rows, device_id))
+        for (std::u16string_view name : row->names)
+            if (!name.empty()) names.push_back(name);
+    return names;
+}
+
 bool is_standard_roll(std::int32_t device_id, std::u16string_view media_type_name) {
-    const Standard_Roll_Names* row = row_for_model(standard_roll_names, device_id);
-    if (!row) return false;
-    for (std::u16string_view name : row->names)
-        if (!name.empty() && name == media_type_name) return true;
+    for (std::u16string_view name : standard_roll_names(device_id))
+        if (name == media_type_name) return true;
     return false;
 }
 

@@ -4,7 +4,7 @@
 # as it is. Crash, leak, timeout and out-of-memory inputs are written to
 # build-fuzz/artifacts/<target>/; any of them fails the run, naming the target and the file.
 #
-#   bash scripts/fuzz.sh [TARGET...]     targets: configuration drawing model_data images job_decoder
+#   bash scripts/fuzz.sh [TARGET...]     targets: configuration drawing model_data images job_decoder document
 #
 # FUZZ_BUILD=0 skips setup and build (for several runs at once on one build); FUZZ_WORKERS runs
 # that many fuzzing processes per target (default 1).
@@ -13,13 +13,13 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-fuzz"
 seconds="${FUZZ_SECONDS:-30}"
 workers="${FUZZ_WORKERS:-1}"
-all_targets=(configuration drawing model_data images job_decoder)
+all_targets=(configuration drawing model_data images job_decoder document)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all_targets[@]}")
 
 if [ "${FUZZ_BUILD:-1}" != 0 ]; then
   bash "$root/scripts/setup.sh"
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRV8_WERROR=ON \
         -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DTRV8_FUZZ=ON
   cmake --build "$build" -j "${JOBS:-4}" --target "${targets[@]/#/fuzz_}"
 fi

@@ -22,7 +22,7 @@ rm -rf "$reports"
 mkdir -p "$reports"
 # -O1 with line tables only: about half the compile time of -O2 -g, and stacks still name
 # every function, file and line.
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRV8_WERROR=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
   -DTRV8_SANITIZE=ON -DTRV8_BENCHMARKS=OFF
 status=0
 cmake --build "$build" -j "$jobs" || status=$?

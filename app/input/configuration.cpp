@@ -13,9 +13,10 @@ namespace {
 
 const std::string default_source_name = "built-in default configuration";
 
-void apply_text(std::string_view text, const std::string& source_name, HT_Std_Plotter_Definition& definition) {
+void apply_text(std::string_view text, const std::string& source_name, HT_Std_Plotter_Definition& definition,
+                const std::string& model_name = {}) {
     Json json = parse_json(text, source_name);
-    apply_configuration(Json_Node::root(json, source_name), definition);
+    apply_configuration(Json_Node::root(json, source_name), definition, model_name);
 }
 
 }  // namespace
@@ -34,8 +35,8 @@ HT_Smart_Pointer<HT_Std_Plotter_Definition> load_configuration(std::string_view 
 }
 
 void apply_configuration_text(std::string_view text, const std::string& source_name,
-                              HT_Std_Plotter_Definition& definition) {
-    apply_text(text, source_name, definition);
+                              HT_Std_Plotter_Definition& definition, const std::string& model_name) {
+    apply_text(text, source_name, definition, model_name);
 }
 
 std::string default_configuration_json() { return std::string(embedded_default_configuration()); }

@@ -2,14 +2,19 @@
 
 #include <array>
 #include <limits>
+#include <new>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "configuration_objects.h"
 #include "custom_values.h"
 #include "host/class_factory.h"
+#include "jobticket/read_job_inputs.h"
 #include "json_values.h"
 #include "model_choice_reader.h"
+#include "input/paper_size.h"
+#include "model_offers.h"
 
 namespace trv8::input {
 
@@ -17,17 +22,12 @@ namespace {
 
 constexpr double max_millimetres = 10000;
 constexpr double max_dpi = 4800;
-constexpr int max_source = 21;
 constexpr std::int64_t max_int32 = std::numeric_limits<std::int32_t>::max();
 
 // "P0" to "P21", exactly as the driver matches them.
 std::string media_source(const Json_Node& node) {
-    const std::string expectation = "a source name from \"P0\" to \"P" + std::to_string(max_source) + "\"";
-    if (!node.value().is_string()) node.fail_expected(expectation);
-    std::string name = node.text();
-    for (int i = 0; i <= max_source; ++i)
-        if (name == "P" + std::to_string(i)) return name;
-    node.fail_expected(expectation);
+    if (node.value().is_string() && jobticket::media_source_index(HT_Utf16(node.text())) >= 0) return node.text();
+    node.fail_expected("a source name from \"P0\" to \"P21\"");
 }
 
 std::array<float, 4> printable_area(const Json_Node& node) {
@@ -56,9 +56,17 @@ std::u16string pen_name(const Json_Node& node) {
     return HT_Utf16(text);
 }
 
-void apply_media(const Json_Node& node, HT_Media_Configuration& media) {
+void apply_media(const Json_Node& node, HT_Media_Configuration& media, const HT_Media_Capabilities* sizes) {
     node.expect_object({"size", "source", "type", "copies", "printable_area", "orientation"});
-    if (auto v = node.find("size")) media.size_name = HT_Utf16(v->non_empty_text());
+    if (auto v = node.find("size")) {
+        // Without a printable area of its own, the size keeps the margins the area left on the
+        // size before (the model's), so the window follows the paper. A size the model lacks is
+        // refused after all sections are read.
+        const std::u16string name = HT_Utf16(v->non_empty_text());
+        const HT_Media_Size* size = sizes ? sizes->find_size(name) : nullptr;
+        if (size && !node.find("printable_area")) use_paper_size(media, *sizes, *size);
+        else media.size_name = name;
+    }
     if (auto v = node.find("source")) media.source_name = HT_Utf16(media_source(*v));
     if (auto v = node.find("type")) media.media_type_name = HT_Utf16(v->text());
     if (auto v = node.find("copies")) media.copies = static_cast<int>(v->integer(1, 999));
@@ -110,17 +118,30 @@ HT_Smart_Pointer<HT_Pen_Configuration> read_pens(const Json_Node& node) {
     return pens;
 }
 
-HT_Smart_Pointer<HT_Std_Custom_Configurations> read_custom_items(const Json_Node& node) {
+// The items the section names, in its order; with `over`, on top of a copy of those items, each
+// one named changing its value in its place.
+HT_Smart_Pointer<HT_Std_Custom_Configurations> read_custom_items(const Json_Node& node,
+                                                                  const HT_Std_Custom_Configurations* over) {
     const HT_Std_Plotter_Class_Factory factory;
-    auto items = created(factory.HD_Create_Custom_Configurations());
+    auto items = over ? created(over->clone()) : created(factory.HD_Create_Custom_Configurations());
     node.expect_object();
     node.for_each_member([&](const std::string& key, const Json_Node& value) {
-        auto item = created(factory.HD_Create_Custom_Config_Item());
-        item->set_name(HT_Utf16(key));
-        item->set_data(custom_item_data(key, value));
-        items->add_back(std::move(item));
+        if (!items->set(HT_Utf16(key), custom_item_data(key, value))) throw std::bad_alloc();
     });
     return items;
+}
+
+// "custom" changes the items it names and keeps the rest; "custom_exact": true makes it the
+// whole set, as a saved configuration says it.
+void apply_custom(const Json_Node& root, HT_Std_Plotter_Configuration& config) {
+    std::optional<Json_Node> exact = root.find("custom_exact");
+    const bool replace = exact && exact->boolean();
+    std::optional<Json_Node> custom = root.find("custom");
+    if (!custom) {
+        if (replace) exact->fail("\"custom_exact\" needs a \"custom\" section");
+        return;
+    }
+    config.set_custom_configuration(read_custom_items(*custom, replace ? nullptr : config.get_custom_configuration()));
 }
 
 HT_Smart_Pointer<HT_Std_Custom_Capabilities> read_custom_capabilities(const Json_Node& node) {
@@ -174,19 +195,21 @@ void apply_capabilities(const Json_Node& node, HT_Std_Plotter_Capabilities& caps
 
 }  // namespace
 
-void apply_configuration(const Json_Node& root, HT_Std_Plotter_Definition& definition) {
-    root.expect_object({"model", "media", "io", "res_color_mem", "pens", "custom", "capabilities"});
+void apply_configuration(const Json_Node& root, HT_Std_Plotter_Definition& definition,
+                         const std::string& model_name) {
+    root.expect_object({"model", "media", "io", "res_color_mem", "pens", "custom", "custom_exact", "capabilities"});
     if (auto v = root.find("model")) read_model_choice(*v);  // the host loads the model; here it is only checked
     HT_Std_Plotter_Capabilities& caps = *definition.get_plotter_capabilities();
     HT_Std_Plotter_Configuration& config = *definition.get_plotter_configuration();
     // Capabilities first: res_color_mem.depth_code writes into their entries.
     if (auto v = root.find("capabilities")) apply_capabilities(*v, caps);
-    if (auto v = root.find("media")) apply_media(*v, *config.get_media_configuration());
+    if (auto v = root.find("media")) apply_media(*v, *config.get_media_configuration(), caps.get_media_capabilities());
     if (auto v = root.find("io")) apply_io(*v, *config.get_io_configuration());
     if (auto v = root.find("res_color_mem"))
         apply_res_color_mem(*v, *config.get_res_color_mem_configuration(), *caps.get_res_color_mem_capabilities());
     if (auto v = root.find("pens")) config.set_phys_pen_configuration(read_pens(*v));
-    if (auto v = root.find("custom")) config.set_custom_configuration(read_custom_items(*v));
+    apply_custom(root, config);
+    check_model_offers(root, definition, model_name);
 }
 
 }  // namespace trv8::input

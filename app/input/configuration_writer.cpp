@@ -135,7 +135,10 @@ Json configuration_json(const HT_Std_Plotter_Definition& definition) {
         if (const auto* io = config->get_io_configuration()) json["io"] = io_json(*io);
         if (const auto* rcm = config->get_res_color_mem_configuration()) json["res_color_mem"] = res_color_mem_json(*rcm);
         if (const auto* pens = config->get_phys_pen_configuration()) json["pens"] = pens_json(*pens);
-        if (const auto* items = config->get_custom_configuration()) json["custom"] = custom_items_json(*items);
+        if (const auto* items = config->get_custom_configuration()) {
+            json["custom"] = custom_items_json(*items);
+            json["custom_exact"] = true;  // read back, these are all the items, not changes to the defaults
+        }
     }
     if (const auto* caps = definition.get_plotter_capabilities()) json["capabilities"] = capabilities_json(*caps);
     return json;

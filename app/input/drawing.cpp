@@ -1,5 +1,7 @@
 #include "input/drawing.h"
 
+#include <functional>
+
 #include "drawing_reader.h"
 #include "embedded_data.h"
 #include "image_files.h"
@@ -15,25 +17,29 @@ std::string_view type_name(const Shape& shape) {
 namespace {
 
 Drawing read_drawing(std::string_view json_text, const std::string& source_name, const Image_Files& images,
-                     const Drawing_Limits& limits) {
-    Json json = parse_json(json_text, source_name, {limits.max_values});
+                     const Drawing_Limits& limits, const std::function<bool()>& cancelled) {
     Drawing drawing{source_name, {}};
-    drawing.primitives = read_primitives(Json_Node::root(json, drawing.source_name), images, limits);
+    Primitive_Reader reader(drawing.source_name, images, limits);
+    Json_List_Handler primitives{"primitives", [&](Json&& element, std::size_t i) { reader.take(element, i); },
+                                 cancelled};
+    Json json = parse_json(json_text, source_name, {limits.max_values}, primitives);
+    drawing.primitives = reader.finish(Json_Node::root(json, drawing.source_name));
     return drawing;
 }
 
 }  // namespace
 
 Drawing load_drawing(std::string_view json_text, const std::string& source_name,
-                     const std::filesystem::path& base_dir, const Drawing_Limits& limits) {
-    return read_drawing(json_text, source_name, Folder_Image_Files(base_dir), limits);
+                     const std::filesystem::path& base_dir, const Drawing_Limits& limits,
+                     const std::function<bool()>& cancelled) {
+    return read_drawing(json_text, source_name, Folder_Image_Files(base_dir), limits, cancelled);
 }
 
 std::string sample_drawing_json() { return std::string(embedded_sample_drawing()); }
 
 // Its images are built in too, so the program plots it from anywhere.
 Drawing load_sample_drawing() {
-    return read_drawing(embedded_sample_drawing(), "built-in sample drawing", Built_In_Image_Files(), {});
+    return read_drawing(embedded_sample_drawing(), "built-in sample drawing", Built_In_Image_Files(), {}, {});
 }
 
 }  // namespace trv8::input

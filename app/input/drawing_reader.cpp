@@ -1,10 +1,10 @@
 #include "drawing_reader.h"
 
 #include <limits>
+#include <map>
 
 #include "json_values.h"
 #include "rendition_reader.h"
-#include "shape_reader.h"
 
 namespace trv8::input {
 
@@ -12,20 +12,29 @@ namespace {
 
 const Shape_Reader& shape_reader_of(const Json_Node& primitive) {
     Json_Node type = primitive.member("type");
-    const std::string expectation = "one of " + shape_type_list();
-    if (!type.value().is_string()) type.fail_expected(expectation);
-    const Shape_Reader* reader = find_shape_reader(type.text());
-    if (!reader) type.fail_expected(expectation);
+    const Shape_Reader* reader =
+        type.value().is_string() ? find_shape_reader(type.value().get_ref<const std::string&>()) : nullptr;
+    if (!reader) type.fail_expected("one of " + shape_type_list());
     return *reader;
 }
 
 // "type", the rendition keys, the type's own keys and, where it applies, "explicit_color".
-std::vector<std::string_view> known_keys(const Shape_Reader& reader) {
+std::vector<std::string_view> keys_of(const Shape_Reader& reader) {
     std::vector<std::string_view> keys = {"type"};
     keys.insert(keys.end(), reader.keys.begin(), reader.keys.end());
     if (reader.takes_explicit_color) keys.push_back("explicit_color");
     keys.insert(keys.end(), rendition_keys().begin(), rendition_keys().end());
     return keys;
+}
+
+// The same for every primitive of a type: made once.
+const std::vector<std::string_view>& known_keys(const Shape_Reader& reader) {
+    static const std::map<const Shape_Reader*, std::vector<std::string_view>> keys = [] {
+        std::map<const Shape_Reader*, std::vector<std::string_view>> all;
+        for (const Shape_Reader& r : shape_readers()) all.emplace(&r, keys_of(r));
+        return all;
+    }();
+    return keys.at(&reader);
 }
 
 Primitive read_primitive(const Json_Node& node, Shape_Context& context) {
@@ -39,18 +48,27 @@ Primitive read_primitive(const Json_Node& node, Shape_Context& context) {
 
 }  // namespace
 
-std::vector<Primitive> read_primitives(const Json_Node& root, const Image_Files& images,
-                                       const Drawing_Limits& limits) {
+Primitive_Reader::Primitive_Reader(const std::string& source, const Image_Files& images, const Drawing_Limits& limits)
+    : m_list(Json_Node::at(m_no_value, source, "primitives")),
+      m_points(limits.max_points, "points"),
+      m_pixels(limits.max_image_pixels, "image pixels"),
+      m_context{images, limits, m_points, m_pixels} {}
+
+void Primitive_Reader::take(const Json& element, std::size_t index) {
+    if (m_error) return;
+    try {
+        m_primitives.push_back(read_primitive(m_list.element_at(element, index), m_context));
+    } catch (const Input_Error& error) {
+        m_error = error;
+        m_primitives = {};
+    }
+}
+
+std::vector<Primitive> Primitive_Reader::finish(const Json_Node& root) {
     root.expect_object({"primitives"});
-    Json_Node list = root.member("primitives");
-    std::size_t count = list.expect_array(0, std::numeric_limits<std::size_t>::max(), "a list of primitives");
-    Drawing_Budget points(limits.max_points, "points");
-    Drawing_Budget pixels(limits.max_image_pixels, "image pixels");
-    Shape_Context context{images, limits, points, pixels};
-    std::vector<Primitive> primitives;
-    primitives.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) primitives.push_back(read_primitive(list.element(i), context));
-    return primitives;
+    root.member("primitives").expect_array(0, std::numeric_limits<std::size_t>::max(), "a list of primitives");
+    if (m_error) throw *m_error;
+    return std::move(m_primitives);
 }
 
 }  // namespace trv8::input

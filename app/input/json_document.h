@@ -1,6 +1,8 @@
 #pragma once
 // Parsing of the input files' JSON text.
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +27,19 @@ struct Json_Limits {
 // one object raises Input_Error naming the key's path, since JSON would silently keep one; so
 // does a document beyond the limits, naming the path where it went beyond them.
 Json parse_json(std::string_view text, const std::string& source_name, const Json_Limits& limits = {});
+
+// A list of the root object that the parse hands over element by element as each is complete,
+// instead of keeping it in the document: a file of a million entries is read in one pass,
+// holding one entry at a time.
+struct Json_List_Handler {
+    std::string_view key;                                      // the root object's member holding the list
+    std::function<void(Json&& element, std::size_t index)> take;
+    std::function<bool()> cancelled;  // asked now and then; true stops the parse with Input_Cancelled
+};
+
+// As parse_json, with `list` handed over: the document holds that list empty.
+Json parse_json(std::string_view text, const std::string& source_name, const Json_Limits& limits,
+                const Json_List_Handler& list);
 
 // Indented JSON text for people to read: a list or object short enough for one line is kept on
 // one line ([0, 584, 0, 831]), longer ones get a line per entry. Ends with a newline.

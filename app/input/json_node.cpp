@@ -59,11 +59,14 @@ std::string number_text(double value) {
 
 }  // namespace
 
-std::string Json_Node::member_path_of(std::string_view key) const { return member_path(m_path, key); }
+std::string Json_Node::path() const {
+    if (!m_parent) return m_root_path;
+    return m_key ? member_path(m_parent->path(), *m_key) : element_path(m_parent->path(), m_index);
+}
 
 void Json_Node::fail(std::string_view message) const {
     std::string text = *m_source + ": ";
-    if (!m_path.empty()) text += m_path + ": ";
+    if (std::string at = path(); !at.empty()) text += at + ": ";
     throw Input_Error(text + std::string(message));
 }
 
@@ -80,16 +83,14 @@ void Json_Node::expect_object(const std::vector<std::string_view>& known_keys) c
     for (auto& [key, value] : m_value->items()) {
         bool known = false;
         for (std::string_view k : known_keys) known = known || k == key;
-        if (!known)
-            Json_Node(value, *m_source, member_path_of(key))
-                .fail("unknown key (expected one of: " + joined_keys(known_keys) + ")");
+        if (!known) Json_Node(value, *this, &key, 0).fail("unknown key (expected one of: " + joined_keys(known_keys) + ")");
     }
 }
 
 std::optional<Json_Node> Json_Node::find(std::string_view key) const {
     auto it = m_value->find(key);
     if (it == m_value->end()) return std::nullopt;
-    return Json_Node(*it, *m_source, member_path_of(key));
+    return Json_Node(*it, *this, &it.key(), 0);
 }
 
 Json_Node Json_Node::member(std::string_view key) const {
@@ -103,7 +104,7 @@ std::size_t Json_Node::expect_array(std::size_t min_size, std::size_t max_size, 
 }
 
 Json_Node Json_Node::element(std::size_t index) const {
-    return Json_Node(m_value->at(index), *m_source, element_path(m_path, index));
+    return Json_Node(m_value->at(index), *this, nullptr, index);
 }
 
 std::int64_t Json_Node::integer(std::int64_t min, std::int64_t max) const {

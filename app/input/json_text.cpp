@@ -50,7 +50,9 @@ void write(const Json& value, int indent, std::size_t column, std::string& out) 
         if (object) out += scalar_text(Json(key)) + ": ";
         write(member, indent + indent_step, out.size() - line_start, out);
     }
-    out += "\n" + std::string(static_cast<std::size_t>(indent), ' ') + (object ? "}" : "]");
+    out += '\n';
+    out.append(static_cast<std::size_t>(indent), ' ');
+    out += object ? '}' : ']';
 }
 
 }  // namespace

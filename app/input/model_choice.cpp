@@ -24,6 +24,17 @@ std::optional<Model_Choice> configured_model(std::string_view json_text, const s
     return read_model_choice(*model);
 }
 
+namespace {
+
+std::string model_list(const HT_Caps_Loader& loader, const std::u16string& model_data_path) {
+    std::string list;
+    for (const std::u16string& model : loader.model_names(model_data_path.c_str()))
+        list += (list.empty() ? "" : ", ") + HT_Utf8(model);
+    return list;
+}
+
+}  // namespace
+
 std::u16string chosen_model_entry(const HT_Caps_Loader& loader, const std::u16string& model_data_path,
                                   const std::optional<Model_Choice>& choice) {
     const std::string file = HT_Utf8(model_data_path);
@@ -38,12 +49,14 @@ std::u16string chosen_model_entry(const HT_Caps_Loader& loader, const std::u16st
         // Quoted as values are in other messages: control characters reach the terminal escaped.
         throw Input_Error(file + ": no model " +
                           nlohmann::json(HT_Utf8(*name)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
-                          " in the model data");
+                          " in the model data; expected one of: " + model_list(loader, model_data_path));
     }
     long device_id = std::get<long>(*choice);
     std::u16string model = loader.find_model(model_data_path.c_str(), setting_key::Device_ID, device_id);
     if (model.empty())
-        throw Input_Error(file + ": no model with Device_ID " + std::to_string(device_id) + " in the model data");
+        throw Input_Error(file + ": no model with Device_ID " + std::to_string(device_id) +
+                          " in the model data; expected one of: " + model_list(loader, model_data_path) +
+                          " (or their Device_IDs)");
     return model;
 }
 

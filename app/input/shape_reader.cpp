@@ -41,6 +41,8 @@ Shape read_elliptical_arc(const Json_Node& p, Shape_Context&) {
 
 Shape read_point(const Json_Node& p, Shape_Context&) { return Dot{dci_point(p.member("position"))}; }
 
+}  // namespace
+
 const std::vector<Shape_Reader>& shape_readers() {
     static const std::vector<Shape_Reader> readers = {
         {Polyline::type_name, {"points"}, false, read_polyline},
@@ -61,8 +63,6 @@ const std::vector<Shape_Reader>& shape_readers() {
     return readers;
 }
 
-}  // namespace
-
 const Shape_Reader* find_shape_reader(std::string_view type_name) {
     for (const Shape_Reader& reader : shape_readers())
         if (reader.type_name == type_name) return &reader;
@@ -73,7 +73,9 @@ std::string shape_type_list() {
     std::string list;
     for (const Shape_Reader& reader : shape_readers()) {
         if (!list.empty()) list += ", ";
-        list += "\"" + std::string(reader.type_name) + "\"";
+        list += '"';
+        list += reader.type_name;
+        list += '"';
     }
     return list;
 }

@@ -27,6 +27,8 @@ struct Shape_Reader {
     Shape (*read)(const Json_Node& primitive, Shape_Context& context);
 };
 
+// Every type's reader, in the order the documentation lists them.
+const std::vector<Shape_Reader>& shape_readers();
 // The reader of `type_name`, or null.
 const Shape_Reader* find_shape_reader(std::string_view type_name);
 // The type names, quoted and separated by commas, for messages.

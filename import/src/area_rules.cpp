@@ -1,5 +1,6 @@
 #include "area_rules.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace trv8::import {
@@ -64,7 +65,8 @@ Area stroke_outline(const Dot_Paths& paths, double width, bool round) {
 
 Area box_area(const Dot_Bounds& box) {
     if (box.empty()) return {};
-    auto x0 = std::llround(box.x0), y0 = std::llround(box.y0), x1 = std::llround(box.x1), y1 = std::llround(box.y1);
+    auto whole = [](double v) { return std::llround(v == v ? std::clamp(v, -max_coordinate, max_coordinate) : 0.0); };
+    auto x0 = whole(box.x0), y0 = whole(box.y0), x1 = whole(box.x1), y1 = whole(box.y1);
     return {{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}};
 }
 

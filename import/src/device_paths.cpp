@@ -7,14 +7,25 @@ namespace trv8::import {
 
 namespace {
 
+double in_range(double v) { return v == v ? std::clamp(v, -max_coordinate, max_coordinate) : 0; }
+
+// Called back from MuPDF's C code, so it never throws: past its budget it only notes the
+// overflow and takes no more points.
 struct Walk {
     fz_matrix ctm;
+    std::size_t budget;
     Dot_Paths paths;
     Dot_Point current;  // in path space, as the walker reports it
+    std::size_t points = 0;
+    bool overflow = false;
 
     Dot_Point dots(float x, float y) const {
         fz_point p = fz_transform_point_xy(x, y, ctm);
-        return {p.x, p.y};
+        return {in_range(p.x), in_range(p.y)};
+    }
+    bool full() {
+        overflow = overflow || points >= budget;
+        return overflow;
     }
     std::vector<Dot_Point>& open_points() {
         if (paths.empty() || paths.back().closed) paths.push_back({{dots(float(current.x), float(current.y))}, false});
@@ -22,29 +33,35 @@ struct Walk {
     }
     void move_to(float x, float y) {
         current = {x, y};
+        if (full()) return;
+        ++points;
         paths.push_back({{dots(x, y)}, false});
     }
     void line_to(float x, float y) {
-        std::vector<Dot_Point>& points = open_points();
+        if (full()) return;
+        std::vector<Dot_Point>& line = open_points();
         current = {x, y};
-        points.push_back(dots(x, y));
+        ++points;
+        line.push_back(dots(x, y));
     }
     // A cubic in device space, cut into chords by Wang's bound on its second differences.
     void curve_to(Dot_Point p1, Dot_Point p2, Dot_Point p3) {
-        std::vector<Dot_Point>& points = open_points();
-        Dot_Point p0 = points.back();
+        if (full()) return;
+        std::vector<Dot_Point>& line = open_points();
+        Dot_Point p0 = line.back();
         double ddx = std::max(std::abs(p0.x - 2 * p1.x + p2.x), std::abs(p1.x - 2 * p2.x + p3.x));
         double ddy = std::max(std::abs(p0.y - 2 * p1.y + p2.y), std::abs(p1.y - 2 * p2.y + p3.y));
         double dd = std::hypot(ddx, ddy);
-        int n = std::clamp(static_cast<int>(std::ceil(std::sqrt(0.75 * dd / flatness_dots))), 1, 10000);
-        for (int i = 1; i <= n; ++i) {
+        int n = static_cast<int>(std::clamp(std::ceil(std::sqrt(0.75 * dd / flatness_dots)), 1.0, 10000.0));
+        for (int i = 1; i <= n && !full(); ++i) {
             double t = double(i) / n, u = 1 - t;
             double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
-            points.push_back({b0 * p0.x + b1 * p1.x + b2 * p2.x + b3 * p3.x, b0 * p0.y + b1 * p1.y + b2 * p2.y + b3 * p3.y});
+            ++points;
+            line.push_back({b0 * p0.x + b1 * p1.x + b2 * p2.x + b3 * p3.x, b0 * p0.y + b1 * p1.y + b2 * p2.y + b3 * p3.y});
         }
     }
     void close() {
-        if (paths.empty() || paths.back().closed) return;
+        if (paths.empty() || paths.back().closed || paths.back().points.empty()) return;
         Dot_Path& path = paths.back();
         if (path.points.size() > 1) {
             Dot_Point first = path.points.front(), last = path.points.back();
@@ -74,11 +91,11 @@ const fz_path_walker walker = {
 
 }  // namespace
 
-Dot_Paths device_paths(fz_context* ctx, const fz_path* path, fz_matrix ctm) {
-    Walk walk{ctm, {}, {}};
-    // The walker only appends to vectors; a failed allocation there is the program's to report.
+bool device_paths(fz_context* ctx, const fz_path* path, fz_matrix ctm, std::size_t max_points, Dot_Paths& out) {
+    Walk walk{ctm, max_points, {}, {}};
     fz_walk_path(ctx, path, &walker, &walk);
-    return std::move(walk.paths);
+    out = std::move(walk.paths);
+    return !walk.overflow;
 }
 
 void Dot_Bounds::add(Dot_Point p) {

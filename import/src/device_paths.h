@@ -3,6 +3,7 @@
 
 #include <mupdf/fitz.h>
 
+#include <cstddef>
 #include <vector>
 
 namespace trv8::import {
@@ -20,9 +21,14 @@ using Dot_Paths = std::vector<Dot_Path>;
 // Curves are flattened until no chord is further than this from its curve.
 inline constexpr double flatness_dots = 0.25;
 
+// Points lie within the drawing's coordinate range; one beyond it is moved onto its edge (and
+// one that is not a number to 0), so every point rounds to an integer and Clipper takes it.
+inline constexpr double max_coordinate = 1e9;
+
 // The subpaths of `path` under `ctm`; a closed subpath does not repeat its first point.
-// Subpaths of a single point are kept (a dot, drawn by round caps).
-Dot_Paths device_paths(fz_context* ctx, const fz_path* path, fz_matrix ctm);
+// Subpaths of a single point are kept (a dot, drawn by round caps). With more than
+// `max_points` points, answers false and what it had made by then.
+bool device_paths(fz_context* ctx, const fz_path* path, fz_matrix ctm, std::size_t max_points, Dot_Paths& out);
 
 // The bounds of the points, as [x0, y0, x1, y1].
 struct Dot_Bounds {

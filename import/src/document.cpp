@@ -166,17 +166,20 @@ std::size_t Page::convert(const Page_Placement& placement, const Window& window,
     fz_matrix ctm = page_to_window(p.bounds, placement);
     fz_device* device = converter.device();
     try {
-        mupdf_call(ctx, [&] {
-            fz_run_display_list(ctx, p.list, device, ctm, fz_infinite_rect, nullptr);
-            fz_close_device(ctx, device);
-        });
-    } catch (const Mupdf_Error& error) {
+        try {
+            mupdf_call(ctx, [&] {
+                fz_run_display_list(ctx, p.list, device, ctm, fz_infinite_rect, nullptr);
+                fz_close_device(ctx, device);
+            });
+        } catch (const Mupdf_Error&) {
+            if (!converter.failure()) throw;
+        }
+        // What stopped the device (the list's player ends quietly on the abort it raised).
         if (converter.failure()) std::rethrow_exception(converter.failure());
+        converter.finish();
+    } catch (const Mupdf_Error& error) {
         throw input::Input_Error(p.place() + ": cannot be drawn: " + error.what());
     }
-    // The list's player ends quietly on the abort the device raised.
-    if (converter.failure()) std::rethrow_exception(converter.failure());
-    converter.finish();
     return converter.primitives();
 }
 

@@ -1,5 +1,6 @@
 #include "line_style.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 
@@ -13,6 +14,7 @@ namespace {
 constexpr double pattern_share_tolerance = 0.06;
 // Dashes shorter than this period are drawn as a solid line (they would merge on paper).
 constexpr double min_period_dots = 2;
+constexpr double max_line_weight = 10000;
 
 std::int32_t cap_code(fz_linecap cap) {
     switch (cap) {
@@ -37,7 +39,10 @@ std::int32_t join_code(fz_linejoin join) {
 // The dash array in dots, an odd count repeated as PDF reads it.
 std::vector<double> dash_dots(const fz_stroke_state& stroke, double expansion) {
     std::vector<double> parts;
-    for (int i = 0; i < stroke.dash_len && i < 32; ++i) parts.push_back(std::max(0.0, double(stroke.dash_list[i])) * expansion);
+    for (int i = 0; i < stroke.dash_len && i < 32; ++i) {
+        double part = double(stroke.dash_list[i]) * expansion;
+        parts.push_back(part == part ? std::clamp(part, 0.0, max_coordinate) : 0.0);
+    }
     if (parts.size() % 2 == 1) parts.insert(parts.end(), parts.begin(), parts.end());
     return parts;
 }
@@ -67,7 +72,8 @@ void set_dashes(Line_Style& style, const fz_stroke_state& stroke, double expansi
     std::vector<double> parts = dash_dots(stroke, expansion);
     double period = std::accumulate(parts.begin(), parts.end(), 0.0);
     if (parts.empty() || period < min_period_dots) return;
-    double phase = std::fmod(std::max(0.0, double(stroke.dash_phase)) * expansion, period);
+    double phase = std::fmod(std::clamp(double(stroke.dash_phase) * expansion, 0.0, max_coordinate), period);
+    if (!(phase >= 0)) phase = 0;
     Pattern_Match match = nearest_pattern(parts, period, dots_per_hundredth);
     bool in_phase = phase < 0.5 || period - phase < 0.5;
     if (match.error <= pattern_share_tolerance && in_phase) {
@@ -79,8 +85,10 @@ void set_dashes(Line_Style& style, const fz_stroke_state& stroke, double expansi
     style.dash_phase = phase;
 }
 
-// One line's dashes, walking its segments with the dash state carried along.
-void dash_line(const Dot_Path& line, const std::vector<double>& dashes, double phase, Dot_Paths& out) {
+// One line's dashes, walking its segments with the dash state carried along; false once the
+// pieces hold more than `max_points` points.
+bool dash_line(const Dot_Path& line, const std::vector<double>& dashes, double phase, std::size_t max_points,
+               std::size_t& taken, Dot_Paths& out) {
     std::vector<Dot_Point> points = line.points;
     if (line.closed && !points.empty()) points.push_back(points.front());
     std::size_t part = 0;
@@ -100,6 +108,7 @@ void dash_line(const Dot_Path& line, const std::vector<double>& dashes, double p
         Dot_Point a = points[i - 1], b = points[i];
         double length = std::hypot(b.x - a.x, b.y - a.y), at = 0;
         while (length - at > left) {
+            if (++taken > max_points) return false;
             at += left;
             Dot_Point p{a.x + (b.x - a.x) * at / length, a.y + (b.y - a.y) * at / length};
             if (drawn) out.back().points.push_back(p);
@@ -111,6 +120,7 @@ void dash_line(const Dot_Path& line, const std::vector<double>& dashes, double p
         left -= length - at;
         if (drawn) out.back().points.push_back(b);
     }
+    return true;
 }
 
 }  // namespace
@@ -118,7 +128,9 @@ void dash_line(const Dot_Path& line, const std::vector<double>& dashes, double p
 Line_Style line_style(const fz_stroke_state& stroke, fz_matrix ctm, double dots_per_hundredth) {
     Line_Style style;
     double expansion = fz_matrix_expansion(ctm);
-    style.weight = static_cast<std::int32_t>(std::llround(std::max(0.0f, stroke.linewidth) * expansion));
+    // Within the drawing's line weights (a width that is not a number is the thinnest).
+    double width = double(stroke.linewidth) * expansion;
+    style.weight = static_cast<std::int32_t>(std::llround(width == width ? std::clamp(width, 0.0, max_line_weight) : 0.0));
     style.start_cap = cap_code(stroke.start_cap);
     style.end_cap = cap_code(stroke.end_cap);
     style.join = join_code(stroke.linejoin);
@@ -135,10 +147,14 @@ void apply(const Line_Style& style, HT_Rendition_Attributes& attributes) {
     attributes.pattern_scale = style.pattern_scale;
 }
 
-Dot_Paths dash_pieces(const Dot_Paths& lines, const std::vector<double>& dashes, double phase) {
-    Dot_Paths out;
-    for (const Dot_Path& line : lines) dash_line(line, dashes, phase, out);
-    return out;
+bool dash_pieces(const Dot_Paths& lines, const std::vector<double>& dashes, double phase, std::size_t max_points,
+                 Dot_Paths& out) {
+    Dot_Paths pieces;
+    std::size_t points = 0;
+    for (const Dot_Path& line : lines)
+        if (!dash_line(line, dashes, phase, max_points, points, pieces)) return false;
+    out = std::move(pieces);
+    return true;
 }
 
 }  // namespace trv8::import

@@ -27,8 +27,10 @@ struct Line_Style {
 Line_Style line_style(const fz_stroke_state& stroke, fz_matrix ctm, double dots_per_hundredth);
 void apply(const Line_Style& style, HT_Rendition_Attributes& attributes);
 
-// The drawn pieces of the lines under dashes (as Line_Style::own_dashes); a drawn part of no
-// length is a piece of one point.
-Dot_Paths dash_pieces(const Dot_Paths& lines, const std::vector<double>& dashes, double phase);
+// The drawn pieces of the lines under dashes (as Line_Style::own_dashes), into `out`; a drawn
+// part of no length is a piece of one point. False when they would have more than
+// `max_points` points.
+bool dash_pieces(const Dot_Paths& lines, const std::vector<double>& dashes, double phase, std::size_t max_points,
+                 Dot_Paths& out);
 
 }  // namespace trv8::import

@@ -43,8 +43,7 @@ void Page_Converter::over_limit(const std::string& what) const { throw input::In
 
 void Page_Converter::count_points(std::size_t points) {
     m_points += points;
-    if (m_points > m_context.limits.max_points)
-        over_limit("more than " + std::to_string(m_context.limits.max_points) + " points, the most a page may have");
+    if (m_points > m_context.limits.max_points) over_limit(points_limit_text());
 }
 
 void Page_Converter::count_pixels(std::uint64_t pixels) {
@@ -52,6 +51,28 @@ void Page_Converter::count_pixels(std::uint64_t pixels) {
     if (m_pixels > m_context.limits.max_image_pixels)
         over_limit("more than " + std::to_string(m_context.limits.max_image_pixels) +
                    " image pixels, the most a page may have");
+}
+
+std::string Page_Converter::points_limit_text() const {
+    return "more than " + std::to_string(m_context.limits.max_points) + " points, the most a page may have";
+}
+
+std::size_t Page_Converter::points_left() const {
+    return m_context.limits.max_points - std::min(m_points, m_context.limits.max_points);
+}
+
+Dot_Paths Page_Converter::paths_of(const fz_path* path, fz_matrix ctm) const {
+    Dot_Paths paths;
+    if (!device_paths(m_ctx, path, ctm, points_left(), paths)) over_limit(points_limit_text());
+    return paths;
+}
+
+// A clip's contour points count once, where it is set, as a drawing's clip contours count.
+void Page_Converter::push_clip(const Area& area) {
+    std::size_t points = 0;
+    for (const ClipperLib::Path& ring : area) points += ring.size();
+    count_points(points);
+    m_clips.push(area);
 }
 
 // --- Rendered regions ----------------------------------------------------------------------
@@ -100,7 +121,7 @@ void Page_Converter::render_alone(const Dot_Bounds& bounds, Draw&& draw, double 
 HT_RGB32 Page_Converter::rgb(fz_colorspace* cs, const float* color, fz_color_params params) const {
     float out[3] = {0, 0, 0};
     if (cs && color) mupdf_call(m_ctx, [&] { fz_convert_color(m_ctx, cs, color, fz_device_rgb(m_ctx), out, nullptr, params); });
-    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(v == v ? std::clamp(v, 0.0f, 1.0f) * 255 : 0)); };
     return HT_RGB32::rgb(byte(out[0]), byte(out[1]), byte(out[2]));
 }
 
@@ -115,7 +136,9 @@ void Page_Converter::emit(input::Shape shape, HT_Rendition_Attributes attributes
 }
 
 void Page_Converter::draw_lines(Dot_Paths paths, const Line_Style& style, HT_RGB32 color) {
-    if (!style.own_dashes.empty()) paths = dash_pieces(paths, style.own_dashes, style.dash_phase);
+    if (!style.own_dashes.empty()) {
+        if (!dash_pieces(paths, style.own_dashes, style.dash_phase, points_left(), paths)) over_limit(points_limit_text());
+    }
     HT_Rendition_Attributes attributes;
     attributes.color = color;
     apply(style, attributes);
@@ -167,7 +190,7 @@ void Page_Converter::fill_path(const fz_path* path, bool even_odd, fz_matrix ctm
                                float alpha, fz_color_params params) {
     if (rendering()) return mupdf_call(m_ctx, [&] { fz_fill_path(m_ctx, m_region->device(), path, even_odd, ctm, cs, color, alpha, params); });
     if (alpha <= 0) return;
-    Dot_Paths paths = device_paths(m_ctx, path, ctm);
+    Dot_Paths paths = paths_of(path, ctm);
     if (alpha < 1) {
         return render_alone(bounds_of(paths), [&](fz_device* d) { fz_fill_path(m_ctx, d, path, even_odd, ctm, cs, color, alpha, params); });
     }
@@ -179,7 +202,7 @@ void Page_Converter::stroke_path(const fz_path* path, const fz_stroke_state* str
                                  const float* color, float alpha, fz_color_params params) {
     if (rendering()) return mupdf_call(m_ctx, [&] { fz_stroke_path(m_ctx, m_region->device(), path, stroke, ctm, cs, color, alpha, params); });
     if (alpha <= 0) return;
-    Dot_Paths paths = device_paths(m_ctx, path, ctm);
+    Dot_Paths paths = paths_of(path, ctm);
     Line_Style style = line_style(*stroke, ctm, m_context.dots_per_hundredth);
     if (alpha < 1) {
         return render_alone(bounds_of(paths).expanded(style.weight / 2.0 + 1), [&](fz_device* d) {
@@ -194,8 +217,8 @@ void Page_Converter::clip_path(const fz_path* path, bool even_odd, fz_matrix ctm
         enter();
         return mupdf_call(m_ctx, [&] { fz_clip_path(m_ctx, m_region->device(), path, even_odd, ctm, scissor); });
     }
-    Area rings = rings_of(device_paths(m_ctx, path, ctm));
-    m_clips.push(even_odd ? rings : nonzero_as_even_odd(rings));
+    Area rings = rings_of(paths_of(path, ctm));
+    push_clip(even_odd ? rings : nonzero_as_even_odd(rings));
 }
 
 void Page_Converter::clip_stroke_path(const fz_path* path, const fz_stroke_state* stroke, fz_matrix ctm, fz_rect scissor) {
@@ -204,7 +227,7 @@ void Page_Converter::clip_stroke_path(const fz_path* path, const fz_stroke_state
         return mupdf_call(m_ctx, [&] { fz_clip_stroke_path(m_ctx, m_region->device(), path, stroke, ctm, scissor); });
     }
     Line_Style style = line_style(*stroke, ctm, m_context.dots_per_hundredth);
-    m_clips.push(stroke_outline(device_paths(m_ctx, path, ctm), style.weight, style.join == HT_JOIN_ROUND));
+    push_clip(stroke_outline(paths_of(path, ctm), style.weight, style.join == HT_JOIN_ROUND));
 }
 
 void Page_Converter::pop_clip() {
@@ -244,7 +267,7 @@ Dot_Paths Page_Converter::glyph_paths(const fz_text* text, fz_matrix ctm) const 
             trm.f = item.y;
             const fz_path* outline = glyph_outline(span->font, item.gid);
             if (!outline) continue;
-            for (Dot_Path& p : device_paths(m_ctx, outline, fz_concat(trm, ctm))) paths.push_back(std::move(p));
+            for (Dot_Path& p : paths_of(outline, fz_concat(trm, ctm))) paths.push_back(std::move(p));
         }
     return paths;
 }
@@ -264,7 +287,7 @@ Area Page_Converter::glyph_area(const fz_text* text, fz_matrix ctm, bool& comple
                 complete = false;
                 continue;
             }
-            Area glyph = nonzero_as_even_odd(rings_of(device_paths(m_ctx, outline, fz_concat(trm, ctm))));
+            Area glyph = nonzero_as_even_odd(rings_of(paths_of(outline, fz_concat(trm, ctm))));
             area.insert(area.end(), glyph.begin(), glyph.end());
         }
     return area;
@@ -321,7 +344,7 @@ void Page_Converter::clip_text(const fz_text* text, fz_matrix ctm, fz_rect sciss
     }
     bool complete = true;
     Area area = glyph_area(text, ctm, complete);
-    m_clips.push(nonzero_as_even_odd(area));
+    push_clip(nonzero_as_even_odd(area));
 }
 
 // The glyphs' outlines stand for the area their strokes cover.
@@ -331,7 +354,7 @@ void Page_Converter::clip_stroke_text(const fz_text* text, const fz_stroke_state
         return mupdf_call(m_ctx, [&] { fz_clip_stroke_text(m_ctx, m_region->device(), text, stroke, ctm, scissor); });
     }
     Line_Style style = line_style(*stroke, ctm, m_context.dots_per_hundredth);
-    m_clips.push(stroke_outline(glyph_paths(text, ctm), style.weight, true));
+    push_clip(stroke_outline(glyph_paths(text, ctm), style.weight, true));
 }
 
 // --- Images and shadings -------------------------------------------------------------------
@@ -381,7 +404,7 @@ void Page_Converter::clip_image_mask(fz_image* image, fz_matrix ctm, fz_rect sci
         enter();
         return mupdf_call(m_ctx, [&] { fz_clip_image_mask(m_ctx, m_region->device(), image, ctm, scissor); });
     }
-    m_clips.push(box_area(transformed(fz_unit_rect, ctm)));
+    push_clip(box_area(transformed(fz_unit_rect, ctm)));
 }
 
 // --- Masks, groups and tiles: rendered with everything in them ------------------------------

@@ -87,6 +87,11 @@ private:
     void draw_image(input::Shared_Image image);
     void emit(input::Shape shape, HT_Rendition_Attributes attributes, const Dot_Bounds& bounds);
     void count_points(std::size_t points);
+    std::string points_limit_text() const;
+    std::size_t points_left() const;
+    void push_clip(const Area& area);
+    // The path's subpaths in window dots, within what is left of the page's points.
+    Dot_Paths paths_of(const fz_path* path, fz_matrix ctm) const;
     void count_pixels(std::uint64_t pixels);
     [[noreturn]] void over_limit(const std::string& what) const;
 

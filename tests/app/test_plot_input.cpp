@@ -39,7 +39,8 @@ TEST_F(Trv8plot, ABadConfigurationStopsPlotAndConfigureAlikeAndWritesNothing) {
          "c.json: custom.UserCode: expected a user code of up to 8 digits 0 to 9, got \"12345a\""},
         {R"({"custom": {"Yohaku": 5}})",
          "c.json: custom.Yohaku: unknown setting \"Yohaku\"; expected a key of the custom settings list"},
-        {R"({"model": 15})", "no model with Device_ID 15 in the model data"},
+        {R"({"model": 15})", "no model with Device_ID 15 in the model data; expected one of: TRV8_3000, TRV8_3100, TRV8_3200R, TRV8_3300R, TRV8_4000, TRV8_3050, TRV8_4100, TRV8_4200, TRV8_5000F, "
+         "TRV8_5100F, TRV8_3500C, TRV8_6000F, TRV8_6100F, TRV8_7000F, TRV8_7100F (or their Device_IDs)"},
     };
     for (const Bad_File& bad : cases) {
         SCOPED_TRACE(bad.text);

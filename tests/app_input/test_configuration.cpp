@@ -119,9 +119,10 @@ constexpr const char* full_configuration = R"({
   "pens": [{"name": "1", "color": [0, 0, 0]}, {"name": 12, "color": [255, 128, 1]}],
   "custom": {"Device_ID": 13, "UserCode": "12345678", "Merge_Control": true, "Gamma_Correction": 2.2,
              "YohakuTop": 150},
+  "custom_exact": true,
   "capabilities": {
     "custom": {"Optional_HPGL2_Cmds_Supported": 1, "CanDoOutTray": 1},
-    "media_sizes": {"B1_縦": [728, 1030.5]},
+    "media_sizes": {"B1_縦": [728, 1030.5], "A0_横": [1189, 841]},
     "physical_pens": 8,
     "res_color_mem": [{"name": "Mono_300", "kind": 2, "count": 3}, {"name": "Color_150", "depth_code": 3}]
   }
@@ -159,7 +160,8 @@ TEST(Configuration, EverySectionTakesItsValues) {
     EXPECT_EQ(u"12", pens[1].name);
     EXPECT_EQ(HT_RGB32::rgb(255, 128, 1), pens[1].color);
 
-    // The JSON type decides each item's data type; the file's order is kept.
+    // The JSON type decides each item's data type; the file's order is kept; "custom_exact" leaves
+    // only the items named.
     const auto& items = config.get_custom_configuration()->items();
     ASSERT_EQ(5u, items.size());
     EXPECT_EQ(u"Device_ID", items[0]->name());
@@ -174,7 +176,7 @@ TEST(Configuration, EverySectionTakesItsValues) {
     const HT_Std_Plotter_Capabilities& caps = *d->get_plotter_capabilities();
     ASSERT_EQ(2u, caps.get_custom_capabilities()->capabilities().size());
     EXPECT_EQ(1, caps.get_custom_capabilities()->find(u"Optional_HPGL2_Cmds_Supported")->get_long());
-    ASSERT_EQ(1u, caps.get_media_capabilities()->sizes().size());
+    ASSERT_EQ(2u, caps.get_media_capabilities()->sizes().size());
     EXPECT_EQ(1030.5f, caps.get_media_capabilities()->find_size(u"B1_縦")->y);
     EXPECT_EQ(8, caps.get_phys_pen_capabilities()->pen_count(16));
     // The configuration's depth code lands in the named entry and keeps its kind and count.
@@ -187,15 +189,35 @@ TEST(Configuration, EverySectionTakesItsValues) {
     EXPECT_EQ(std::optional<int>(3), entries[1].depth_code);
 }
 
-TEST(Configuration, LeftOutValuesKeepTheDefaultAndGivenListsReplaceIt) {
-    auto d = load_configuration(R"({"media": {"copies": 3}, "custom": {"Device_ID": 7}})", "partial.json");
+TEST(Configuration, LeftOutValuesKeepTheDefaultAndCustomChangesOnlyWhatItNames) {
+    auto d = load_configuration(R"({"media": {"copies": 3}, "custom": {"Mirror": 1, "Line_Mode": 1}})", "partial.json");
     const HT_Std_Plotter_Configuration& config = *d->get_plotter_configuration();
     EXPECT_EQ(3, config.get_media_configuration()->copies);
     EXPECT_EQ(u"A1_縦", config.get_media_configuration()->size_name);
     EXPECT_EQ(600.0f, config.get_res_color_mem_configuration()->current.resolution[0]);
-    ASSERT_EQ(1u, config.get_custom_configuration()->items().size());
-    EXPECT_EQ(7, long_item(*d, u"Device_ID"));
+    // The named items change in their place; the rest (Emulation among them) stay.
+    const auto& items = config.get_custom_configuration()->items();
+    auto default_definition = load_default_configuration();
+    const auto& defaults = default_definition->get_plotter_configuration()->get_custom_configuration()->items();
+    ASSERT_EQ(defaults.size(), items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) EXPECT_EQ(defaults[i]->name(), items[i]->name());
+    EXPECT_EQ(1, long_item(*d, u"Mirror"));
+    EXPECT_EQ(1, long_item(*d, u"Line_Mode"));
+    EXPECT_EQ(1, long_item(*d, u"Emulation"));
     EXPECT_EQ(10u, d->get_plotter_capabilities()->get_media_capabilities()->sizes().size());
+    // A key the defaults lack is added at the end.
+    auto added = load_configuration(R"({"custom": {"CanDoRollCut": 1}})", "added.json");
+    const auto& more = added->get_plotter_configuration()->get_custom_configuration()->items();
+    ASSERT_EQ(defaults.size() + 1, more.size());
+    EXPECT_EQ(u"CanDoRollCut", more.back()->name());
+}
+
+TEST(Configuration, CustomExactGivesExactlyTheItemsNamed) {
+    auto d = load_configuration(R"({"custom": {"Device_ID": 7}, "custom_exact": true})", "exact.json");
+    ASSERT_EQ(1u, d->get_plotter_configuration()->get_custom_configuration()->items().size());
+    EXPECT_EQ(7, long_item(*d, u"Device_ID"));
+    auto merged = load_configuration(R"({"custom": {"Device_ID": 7}, "custom_exact": false})", "merged.json");
+    EXPECT_EQ(1, long_item(*merged, u"Emulation"));
 }
 
 TEST(Configuration, DepthCodeCreatesAMissingEntry) {
@@ -257,7 +279,8 @@ TEST(Configuration, RefusesBadInputNamingThePathAndTheExpectation) {
         {"", "plot.json:1:1: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
         {"[1]", "plot.json: expected an object, got [1]"},
         {R"({"medium": {}})",
-         "plot.json: medium: unknown key (expected one of: model, media, io, res_color_mem, pens, custom, capabilities)"},
+         "plot.json: medium: unknown key (expected one of: model, media, io, res_color_mem, pens, custom, custom_exact, "
+         "capabilities)"},
         {R"({"model": ""})", "plot.json: model: expected a model name of the model data or a Device_ID, got \"\""},
         {R"({"model": [2]})", "plot.json: model: expected a model name of the model data or a Device_ID, got [2]"},
         {R"({"media": {"colour": 1}})",
@@ -293,6 +316,8 @@ TEST(Configuration, RefusesBadInputNamingThePathAndTheExpectation) {
         {R"({"custom": {"device_id": 1}})",
          "plot.json: custom.device_id: unknown setting \"device_id\"; expected a key of the custom settings list"},
         {R"({"custom": {"UserCode": 1234}})", "plot.json: custom.UserCode: expected a string, got 1234"},
+        {R"({"custom_exact": true})", "plot.json: custom_exact: \"custom_exact\" needs a \"custom\" section"},
+        {R"({"custom": {}, "custom_exact": 1})", "plot.json: custom_exact: expected true or false, got 1"},
         {R"({"custom": {"UserCode": "12a4"}})",
          "plot.json: custom.UserCode: expected a user code of up to 8 digits 0 to 9, got \"12a4\""},
         {R"({"custom": {"UserCode": "123456789"}})",
@@ -369,12 +394,15 @@ TEST(ConfiguredModel, ByNameByDeviceIdOrTheFirstOfTheModelData) {
     for (auto [text, entry] : cases)
         EXPECT_EQ(entry, chosen_model_entry(loader, model_data, configured_model(text, "plot.json"))) << text;
 
+    // An unknown model lists the valid ones.
+    const std::string models = "; expected one of: TRV8_3000, TRV8_3100, TRV8_3200R, TRV8_3300R, TRV8_4000, TRV8_3050, TRV8_4100, TRV8_4200, TRV8_5000F, "
+                               "TRV8_5100F, TRV8_3500C, TRV8_6000F, TRV8_6100F, TRV8_7000F, TRV8_7100F";
     const std::pair<const char*, std::string> unknown[] = {
-        {R"({"model": 15})", ": no model with Device_ID 15 in the model data"},
-        {R"({"model": "TRV8_9999"})", ": no model \"TRV8_9999\" in the model data"},
-        {R"({"model": "trv8_3000"})", ": no model \"trv8_3000\" in the model data"},
+        {R"({"model": 15})", ": no model with Device_ID 15 in the model data" + models + " (or their Device_IDs)"},
+        {R"({"model": "TRV8_9999"})", ": no model \"TRV8_9999\" in the model data" + models},
+        {R"({"model": "trv8_3000"})", ": no model \"trv8_3000\" in the model data" + models},
         // A control character is shown escaped, never sent to the terminal.
-        {R"({"model": "TRV8\u001b[2J"})", ": no model \"TRV8\\u001b[2J\" in the model data"},
+        {R"({"model": "TRV8\u001b[2J"})", ": no model \"TRV8\\u001b[2J\" in the model data" + models},
     };
     for (const auto& [text, message] : unknown) {
         try {
@@ -384,6 +412,61 @@ TEST(ConfiguredModel, ByNameByDeviceIdOrTheFirstOfTheModelData) {
             EXPECT_EQ(HT_Utf8(model_data) + message, error.what());
         }
     }
+}
+
+std::string load_error(const std::string& text) {
+    try {
+        load_configuration(text, "c.json");
+    } catch (const Input_Error& error) {
+        return error.what();
+    }
+    return "accepted";
+}
+
+// A size, source, tray or end emulation the model lacks would plot with the command left out.
+TEST(Configuration, ValuesTheModelDoesNotOfferAreRefusedWithTheOnesItDoes) {
+    EXPECT_EQ("c.json: media.size: \"A1\" is not a paper size of the model (Device_ID 0); expected one of: A0_縦, "
+              "A0_横, A1_縦, A1_横, A2_縦, A2_横, A3_縦, A3_横, A4_縦, A4_横",
+              load_error(R"({"media": {"size": "A1"}})"));
+    // Model 0 has sources P0 to P17; model 7 goes to P21.
+    const std::string source = load_error(R"({"media": {"source": "P18"}})");
+    EXPECT_TRUE(source.starts_with("c.json: media.source: \"P18\" is not a paper source of the model (Device_ID 0); "
+                                   "expected one of: P0 (roll 1), P1 (roll 2), P2 (roll 3), P3 (sheet feeder 7)"))
+        << source;
+    EXPECT_TRUE(source.ends_with("P17 (sheet feeder 14)")) << source;
+    EXPECT_EQ("accepted", load_error(R"({"media": {"source": "P21"}, "custom": {"Device_ID": 7}})"));
+    EXPECT_EQ("c.json: custom.OutTrayMode: 4 is not an output tray of the model (Device_ID 0); expected one of: "
+              "0 (前排紙ﾄﾚｲ), 1 (後排紙ﾄﾚｲ), 2 (折機上排紙ﾄﾚｲ), 3 (折機設定に従う)",
+              load_error(R"({"custom": {"OutTrayMode": 4}})"));
+    EXPECT_TRUE(load_error(R"({"custom": {"OutTrayMode": -1}})").starts_with("c.json: custom.OutTrayMode: -1 is not"));
+    // The model is the one the whole text leaves: Device_ID 3 has six trays, 2 four.
+    EXPECT_EQ("accepted", load_error(R"({"custom": {"OutTrayMode": 5, "Device_ID": 3}})"));
+    EXPECT_TRUE(load_error(R"({"custom": {"OutTrayMode": 5, "Device_ID": 2}})")
+                    .starts_with("c.json: custom.OutTrayMode: 5 is not an output tray of the model (Device_ID 2)"));
+    EXPECT_TRUE(load_error(R"({"custom": {"EndEmuMode": 21}})")
+                    .starts_with("c.json: custom.EndEmuMode: 21 is not an end emulation of the model (Device_ID 0); "
+                                 "expected one of: 0 (なし), 1 (直前のｴﾐｭﾚｰｼｮﾝ)"));
+    EXPECT_EQ("accepted", load_error(R"({"custom": {"EndEmuMode": 20}})"));
+    EXPECT_EQ("c.json: custom.Device_ID: 15 is not a model of the family; expected a Device_ID from 0 to 14",
+              load_error(R"({"custom": {"Device_ID": 15}})"));
+    // A model that declares its Device_ID keeps it.
+    EXPECT_EQ("c.json: custom.Device_ID: 7 is not the Device_ID of the model (Device_ID 3); the settings are another "
+              "model's: plot that model (\"model\" or --model) or leave Device_ID out",
+              load_error(R"({"capabilities": {"custom": {"Device_ID": 3}}, "custom": {"Device_ID": 7}})"));
+    EXPECT_EQ("accepted", load_error(R"({"capabilities": {"custom": {"Device_ID": 3}}, "custom": {"Device_ID": 3}})"));
+}
+
+TEST(Configuration, ASizeWithoutAPrintableAreaKeepsTheMarginsOfTheSizeBefore) {
+    // The default's A1_縦 (594 x 841) leaves 10 mm right and top.
+    auto area = [](const std::string& text) {
+        return load_configuration(text, "c.json")->get_plotter_configuration()->get_media_configuration()->printable_area;
+    };
+    EXPECT_EQ((std::array<float, 4>{0, 831, 0, 1179}), area(R"({"media": {"size": "A0_縦"}})"));
+    EXPECT_EQ((std::array<float, 4>{0, 410, 0, 584}), area(R"({"media": {"size": "A2_縦"}})"));
+    EXPECT_EQ((std::array<float, 4>{1, 2, 3, 4}), area(R"({"media": {"size": "A0_縦", "printable_area": [1, 2, 3, 4]}})"));
+    // A size too small for the margins keeps 1 mm.
+    EXPECT_EQ((std::array<float, 4>{0, 1, 0, 1}),
+              area(R"({"capabilities": {"media_sizes": {"A1_縦": [594, 841], "T": [5, 5]}}, "media": {"size": "T"}})"));
 }
 
 }  // namespace

@@ -265,5 +265,41 @@ TEST(Drawing, RefusesBadInputNamingThePathAndTheExpectation) {
     }
 }
 
+// Primitives are read while the file is parsed, yet a file is still judged as a whole first:
+// its syntax, then its top-level keys, then its first wrong primitive.
+TEST(Drawing, ReportsTheSyntaxThenTheTopLevelThenTheFirstWrongPrimitive) {
+    const Bad_Drawing cases[] = {
+        {R"({"primitives": [{"type": "circle"}, {"type": "point"}] x})",
+         "d.json:1:56: syntax error while parsing object - invalid literal; last read: '\"point\"}] x'; expected '}'"},
+        {R"({"primitives": [{"type": "circle"}], "primitives": []})", "d.json: primitives: key given twice"},
+        {R"({"primitives": [{"type": "circle"}], "extra": 1})",
+         "d.json: extra: unknown key (expected one of: primitives)"},
+        {R"({"primitives": [{"type": "point", "position": [0, 0]}, 5, {"type": "circle"}]})",
+         "d.json: primitives[1]: expected an object, got 5"},
+        {R"([{"primitives": []}])", "d.json: expected an object, got [{\"primitives\":[]}]"},
+        {R"({"other": {"primitives": [5]}})", "d.json: other: unknown key (expected one of: primitives)"},
+        {R"({"primitives": [[1e999]]})", "d.json: number overflow parsing '1e999'"},
+    };
+    for (const Bad_Drawing& bad : cases) {
+        SCOPED_TRACE(bad.text);
+        try {
+            load_drawing(bad.text, "d.json", {});
+            ADD_FAILURE() << "accepted";
+        } catch (const Input_Error& error) {
+            EXPECT_EQ(std::string(bad.message), error.what());
+        }
+    }
+}
+
+TEST(Drawing, ReadingStopsWhenTheUserCancels) {
+    std::string text = R"({"primitives": [)";
+    for (int i = 0; i < 50000; ++i) text += std::string(i ? "," : "") + R"({"type": "point", "position": [1, 2]})";
+    text += "]}";
+    int asked = 0;
+    EXPECT_THROW(load_drawing(text, "d.json", {}, {}, [&] { return ++asked == 2; }), Input_Cancelled);
+    EXPECT_EQ(2, asked);
+    EXPECT_EQ(50000u, load_drawing(text, "d.json", {}, {}, [] { return false; }).primitives.size());
+}
+
 }  // namespace
 }  // namespace trv8::input

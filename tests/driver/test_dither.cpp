@@ -75,6 +75,32 @@ TEST(Dither, TableSetsBitKWhereTheLevelReachesTheThreshold) {
     for (auto c : cases) EXPECT_EQ(c.word, t[c.row][c.level]) << c.row << " " << c.level;
 }
 
+// Every value at every position of a word in every matrix row, colour and monochrome, whole
+// words and a short last one: each pixel's bit is the table's bit for the value's level.
+TEST(Dither, EveryPixelTakesTheTablesBitForItsLevel) {
+    const dither::Table t = built_table();
+    const std::size_t n = 16 * 256 + 9;  // value v at every position of word v, then 9 more
+    std::vector<std::uint8_t> first(n), second(n), third(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        first[k] = static_cast<std::uint8_t>(k / 16 + k % 16 * 17);
+        second[k] = static_cast<std::uint8_t>(k / 16);
+        third[k] = static_cast<std::uint8_t>(k * 97 + 5);
+    }
+    for (std::int32_t row = 0; row < 16; ++row)
+        for (bool color : {true, false}) {
+            const Dithered d = dither_row(first, second, third, row, color);
+            for (std::size_t k = 0; k < n; ++k)
+                for (int j = 0; j < 3; ++j) {
+                    const std::uint8_t value = color ? std::vector<std::uint8_t>{first[k], second[k], third[k]}[std::size_t(j)]
+                                                     : dither::gray(first[k], second[k], third[k]);
+                    const int level = 255 - dither::tone[value];
+                    const bool ink = (t[std::size_t(row)][std::size_t(level)] >> (15 - k % 16)) & 1;
+                    ASSERT_EQ(ink, (d.planes[j][k / 8] >> (7 - k % 8)) & 1)
+                        << "row " << row << " colour " << color << " pixel " << k << " plane " << j;
+                }
+        }
+}
+
 TEST(Dither, WordsByValueAndRow) {
     const struct {
         std::uint8_t value;

@@ -61,7 +61,7 @@ TEST_F(Shared_Images, TheStepDeclaresASmallerRasterOverTheWholeDestination) {
         start();
         draw(*image);
         const Read_Raster r = read_raster(written());
-        const std::string name = "q" + std::to_string(c.quality) + " d" + std::to_string(c.detail);
+        const std::string name = std::string("q").append(std::to_string(c.quality)) + " d" + std::to_string(c.detail);
         EXPECT_EQ(std::make_pair(c.width, c.height), header_pair(r, "*r", 's', 'T')) << name;
         EXPECT_EQ(std::make_pair(1320.0, 660.0), header_pair(r, "*t", 'h', 'V')) << name;
         ASSERT_EQ(static_cast<std::size_t>(c.height), r.rows.size()) << name;

@@ -53,5 +53,32 @@ TEST(Page_Conversion, AnImageKeepsItsOwnPixelsAndColours) {
     EXPECT_EQ(turned.pixels.front().a, 0);
 }
 
+// A page of text in Helvetica (built into MuPDF), as a PDF without a cross-reference table,
+// which MuPDF rebuilds.
+std::string text_page(const std::string& content) {
+    return "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+           "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
+           "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]/Contents 4 0 R"
+           "/Resources<</Font<</F1 5 0 R>>>>>>endobj\n"
+           "4 0 obj<</Length " + std::to_string(content.size()) + ">>stream\n" + content +
+           "\nendstream endobj\n5 0 obj<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>endobj\n"
+           "trailer<</Root 1 0 R>>\n";
+}
+
+TEST(Page_Conversion, TextIsGlyphOutlinesAndInvisibleTextIsLeftOut) {
+    // "IO" drawn, then the same in render mode 3 (the searchable layer of a scan).
+    Converted c = convert(text_page("BT /F1 40 Tf 100 700 Td (IO) Tj ET BT /F1 40 Tf 3 Tr 100 500 Td (IO) Tj ET"));
+    auto polygons = of_type<input::Polygon>(c);
+    ASSERT_EQ(polygons.size(), 2u);  // one area a glyph
+    // The O has a hole: two rings joined by a bridge there and back, so more points than a ring.
+    const auto& o = std::get<input::Polygon>(polygons[1]->shape).points;
+    EXPECT_GT(o.size(), 20u);
+    // Both glyphs stand on the visible line, 700 pt up the page (5833 dots), above the
+    // invisible one at 500 pt (4167 dots).
+    for (const input::Primitive* p : polygons)
+        for (const HT_DCI_Point& q : std::get<input::Polygon>(p->shape).points) EXPECT_GT(q.y, 5000);
+    EXPECT_TRUE(of_type<input::Polyline>(c).empty());
+}
+
 }  // namespace
 }  // namespace trv8::test

@@ -33,7 +33,7 @@ TEST(Job_Framing, HeadersOfEveryModelTraySourceAndSize) {
                         s.device_id = id, s.can_do_orb = orb;
                         s.can_do_out_tray = 1, s.out_tray_mode = tray;
                         s.can_do_user_code = 1, s.can_do_folder_stamp = 1, s.can_do_red = 1;
-                        job.source_name = HT_Utf16("P" + std::to_string(source));
+                        job.source_name = HT_Utf16(std::string("P").append(std::to_string(source)));
                         job.size_name = size;
                         const Recording_Sink sink = write_header(job);
                         expect_whole_pieces(sink);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "description/custom_settings.h"
+#include "driver/raster_row_encoder.h"
 #include "driver/raster_state.h"
 #include "driver/simple_list.h"
 #include "jobticket/command_sink.h"
@@ -161,6 +162,10 @@ public:
     // One row: type 1 (count bytes of bits, set = the colour given), 8 (count palette indices)
     // or 24 (count pixels of three bytes).
     virtual void send_raster_row(std::int32_t count, const std::uint8_t* data, int type, int red, int green, int blue);
+    // The open raster's tables and modes, for making rows (raster_row_encoder.h), and the
+    // output of a row made: blank rows counted, the count before the next row sent.
+    Raster_Row_Setup raster_row_setup() const;
+    void write_raster_row(const Encoded_Row& row);
     virtual void end_raster();
     virtual std::size_t pack_bits(std::size_t length, const std::uint8_t* data);  // into the compressor output
     virtual void set_raster_palette_entry(int red, int green, int blue, int index);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "driver/raster_row_encoder.h"
 #include "host/image.h"
 #include "host/rendition.h"
 
@@ -38,11 +39,13 @@ struct Image_Job {
     bool clipped() const { return rendition.clip_contour() != nullptr; }
 };
 
-// Receives the rows of the bands, in order.
+// Turns the rows of the bands into raster rows.
 class Band_Rows {
 public:
     virtual ~Band_Rows() = default;
     virtual void first_band(const HT_Image_Band&) {}
-    // A converted row of `pixels` pixels at the request's depth; null when the band has none.
-    virtual void row(const std::uint8_t* data, std::int32_t pixels) = 0;
+    // The raster row of a converted row of `pixels` pixels at the request's depth (null when
+    // the band has none), made in `buffer` (room for the image's row buffer) where it must be
+    // made. Any number of threads may ask at once, each with a buffer of its own.
+    virtual Raster_Row_Input row(const std::uint8_t* data, std::int32_t pixels, std::uint8_t* buffer) const = 0;
 };

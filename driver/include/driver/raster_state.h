@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "driver/dither.h"
 #include "driver/host_bytes.h"
@@ -41,6 +42,20 @@ private:
     std::uint8_t* m_plane_rows[3] = {};
 };
 
+// One raster row as the transfers it goes out as (raster_row_encoder.h).
+struct Encoded_Row {
+    struct Transfer {
+        bool compressed, last;  // method 2 or 0; "W" or "V"
+        bool has_data;          // the empty first plane of a colour row writes no data at all
+        std::uint32_t length;
+    };
+    bool skip = true;    // nothing goes out: the raster is not open, or the row is unusable
+    bool blank = false;  // a dithered row of white pixels: only counted
+    std::array<Transfer, 4> transfers{};
+    std::size_t transfer_count = 0;
+    std::vector<std::uint8_t> bytes;  // the transfers' data, one after another
+};
+
 struct Raster_State {
     bool contone = false;  // rows carry 8 bits per component; the plotter halftones
     bool merge = false;    // the image has transparency or its rendition a clip contour
@@ -52,6 +67,7 @@ struct Raster_State {
     std::array<Raster_Color, 256> colors{};  // the raster colour table, kept between images
     dither::Table dither{};
     Raster_Rows rows;
+    Encoded_Row encoded;  // the row being sent
 
     // The choices of choose_image_scaling, kept from image to image.
     double step = 1;

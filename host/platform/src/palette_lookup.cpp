@@ -78,27 +78,32 @@ Palette_Lookup::Palette_Lookup(const HT_Palette& palette) : m_key(key_of(palette
     // The lists of coarse cells first, 4 cells a side each, then every cell's from its coarse cell's.
     constexpr int span = 1 << cell_bits, coarse_span = 4 * span, coarse_per_axis = cells_per_axis / 4;
     std::vector<Candidate> coarse;
-    std::vector<std::uint32_t> coarse_start;
+    std::vector<std::uint32_t> coarse_start;  // coarse cell c's entries are coarse[start[c], start[c + 1])
     for (int cell = 0; cell < coarse_per_axis * coarse_per_axis * coarse_per_axis; ++cell) {
         coarse_start.push_back(static_cast<std::uint32_t>(coarse.size()));
         cell_candidates(in_use.begin(), in_use.end(),
                         {cell / (coarse_per_axis * coarse_per_axis) * coarse_span,
                          cell / coarse_per_axis % coarse_per_axis * coarse_span, cell % coarse_per_axis * coarse_span},
-                        coarse_span, m_candidates);
-        coarse.insert(coarse.end(), m_candidates.begin(), m_candidates.end());
-        m_candidates.clear();
+                        coarse_span, coarse);
     }
     coarse_start.push_back(static_cast<std::uint32_t>(coarse.size()));
-    m_cell_start.reserve(std::size_t(cells_per_axis) * cells_per_axis * cells_per_axis + 1);
+    m_cells.reserve(std::size_t(cells_per_axis) * cells_per_axis * cells_per_axis);
+    std::vector<Candidate> list;
     for (int cell = 0; cell < cells_per_axis * cells_per_axis * cells_per_axis; ++cell) {
-        m_cell_start.push_back(static_cast<std::uint32_t>(m_candidates.size()));
         const int r = cell / (cells_per_axis * cells_per_axis), g = cell / cells_per_axis % cells_per_axis,
                   b = cell % cells_per_axis;
         const int parent = (r / 4 * coarse_per_axis + g / 4) * coarse_per_axis + b / 4;
+        list.clear();
         cell_candidates(coarse.begin() + coarse_start[std::size_t(parent)],
                         coarse.begin() + coarse_start[std::size_t(parent) + 1], {r * span, g * span, b * span}, span,
-                        m_candidates);
+                        list);
+        if (list.size() == 1) {
+            m_cells.push_back(single | static_cast<std::uint32_t>(list.front().index));
+            continue;
+        }
+        m_cells.push_back(static_cast<std::uint32_t>(m_candidates.size()));
+        m_candidates.insert(m_candidates.end(), list.begin(), list.end());
+        m_candidates.push_back({0, 0, 0, -1});
     }
-    m_cell_start.push_back(static_cast<std::uint32_t>(m_candidates.size()));
     m_candidates.shrink_to_fit();
 }

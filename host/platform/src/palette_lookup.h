@@ -22,14 +22,14 @@ public:
     static std::shared_ptr<const Palette_Lookup> of(const HT_Palette& palette);
     // The entry closest to the colour, or -1 when no entry is in use.
     int index(std::uint8_t red, std::uint8_t green, std::uint8_t blue) const {
-        const std::uint32_t cell = cell_of(red, green, blue);
+        const std::uint32_t cell = m_cells[cell_of(red, green, blue)];
+        if (cell & single) return static_cast<int>(cell & 0xFF);
         int best = -1;
         std::int32_t best_distance = INT32_MAX;
-        for (std::uint32_t i = m_cell_start[cell]; i < m_cell_start[cell + 1]; ++i) {
-            const Candidate& c = m_candidates[i];
-            const std::int32_t dr = c.r - red, dg = c.g - green, db = c.b - blue;
+        for (const Candidate* c = m_candidates.data() + cell; c->index >= 0; ++c) {
+            const std::int32_t dr = c->r - red, dg = c->g - green, db = c->b - blue;
             const std::int32_t distance = dr * dr + dg * dg + db * db;
-            if (distance < best_distance) best = c.index, best_distance = distance;
+            if (distance < best_distance) best = c->index, best_distance = distance;
         }
         return best;
     }
@@ -50,6 +50,10 @@ private:
     static Key key_of(const HT_Palette& palette);
 
     Key m_key;
-    std::vector<std::uint32_t> m_cell_start;  // cell c's entries are m_candidates[start[c], start[c + 1])
+    // A cell with one entry holds `single` and the entry's index, so that most colours cost one
+    // read; any other cell where its entries start in m_candidates, which ends them with an
+    // index of -1.
+    static constexpr std::uint32_t single = 1u << 31;
+    std::vector<std::uint32_t> m_cells;
     std::vector<Candidate> m_candidates;
 };

@@ -54,8 +54,12 @@ void HT_Plotter_IO::report() const {
 void HT_Plotter_IO::close() {
     if (!m_stream) return;  // closing twice, or a stream that never opened, is harmless
     if (cancelled()) {
-        // The driver has ended the job: a device gets the ended job, a file is not committed.
-        if (!m_stream->finish_cancelled() && m_error.empty()) m_error = m_stream->error();
+        // The driver has ended the job: a device gets the ended job; a file is committed only
+        // when the host asks for cancelled jobs to be delivered.
+        HT_Job_Status* status = job_status();
+        const bool ended = status && status->deliver_when_cancelled() ? m_stream->finish(true)
+                                                                      : m_stream->finish_cancelled();
+        if (!ended && m_error.empty()) m_error = m_stream->error();
         m_outcome = Outcome::cancelled;
     } else if (m_stream->finish(true)) {
         m_outcome = Outcome::delivered;

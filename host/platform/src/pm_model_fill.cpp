@@ -95,11 +95,21 @@ std::array<float, 4> printable_area(const PM_Fields& fields, const PM_Entry& ent
     return {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]), static_cast<float>(v[3])};
 }
 
-// "P0" to "P21", the names the driver knows.
+// "P0" to "P21" as the driver writes them: no sign, no leading zero. Read digit by digit rather
+// than compared with built names ("P" + a number), which GCC 12 at -O3 warns about (-Wrestrict).
+bool is_source_name(std::u16string_view name) {
+    if (name.size() < 2 || name.size() > 3 || name[0] != u'P') return false;
+    int number = 0;
+    for (char16_t c : name.substr(1)) {
+        if (c < u'0' || c > u'9') return false;
+        number = number * 10 + (c - u'0');
+    }
+    return number <= 21 && !(name.size() == 3 && name[1] == u'0');
+}
+
 std::u16string media_source(const PM_Fields& fields, const PM_Entry& entry) {
     std::u16string name = fields.text(entry);
-    for (int i = 0; i <= 21; ++i)
-        if (name == HT_Utf16("P" + std::to_string(i))) return name;
+    if (is_source_name(name)) return name;
     fields.fail(entry, entry.values.front().column, "expected a source name from \"P0\" to \"P21\"");
 }
 

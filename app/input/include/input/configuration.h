@@ -19,9 +19,11 @@ HT_Smart_Pointer<HT_Std_Plotter_Definition> load_configuration(std::string_view 
 
 // Applies configuration text over a definition whose parts are all present (a driver's
 // definition filled from its model data, say): a field given replaces the definition's value, a
-// field left out keeps it, and lists and maps are replaced whole. Throws Input_Error.
+// field left out keeps it, "custom" changes the settings it names, and other lists and maps are
+// replaced whole. A size, source, tray or end emulation the model lacks is refused, naming the
+// model as `model_name` (its model data entry) and its Device_ID. Throws Input_Error.
 void apply_configuration_text(std::string_view json_text, const std::string& source_name,
-                              HT_Std_Plotter_Definition& definition);
+                              HT_Std_Plotter_Definition& definition, const std::string& model_name = {});
 
 // The built-in default configuration (data/default_config.json) and the definition it gives.
 std::string default_configuration_json();

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -106,9 +107,19 @@ struct Drawing_Limits {
     std::size_t max_values = 40'000'000;
 };
 
-// Reads a drawing; image files are found relative to `base_dir`. Throws Input_Error.
+// Reads a drawing, in time and memory linear in its size; image files are found relative to
+// `base_dir`. Throws Input_Error; throws Input_Cancelled once `cancelled` answers true (it is
+// asked every so many values).
 Drawing load_drawing(std::string_view json_text, const std::string& source_name,
-                     const std::filesystem::path& base_dir, const Drawing_Limits& limits = {});
+                     const std::filesystem::path& base_dir, const Drawing_Limits& limits = {},
+                     const std::function<bool()>& cancelled = {});
+
+// The box, in device coordinates, that the primitives reach; `any` is false for no primitives.
+struct Drawing_Extent {
+    bool any = false;
+    double x_min = 0, y_min = 0, x_max = 0, y_max = 0;
+};
+Drawing_Extent drawing_extent(const Drawing& drawing);
 
 // Draws every primitive through the renderer's actions, in order. A primitive that ends in one
 // of the host's standard routines this host cannot draw raises Input_Error naming the drawing,

@@ -13,4 +13,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Reading stopped because the user asked the job to stop (Ctrl-C).
+class Input_Cancelled : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 }  // namespace trv8::input

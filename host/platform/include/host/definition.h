@@ -28,6 +28,10 @@ public:
     // Told by the plotter I/O when a job's output could not be opened and when it has closed;
     // the host learns the outcome there (HT_Plotter_IO::outcome).
     virtual void output_finished(const HT_Plotter_IO&) {}
+    // A cancelled job's output is let go of: a file job leaves nothing, a socket is reset. A
+    // print system's filter answers true: the bytes the driver wrote, its trailer included, are
+    // delivered, so a printer that has begun the job is told where it ends.
+    virtual bool deliver_when_cancelled() const { return false; }
 };
 
 class HT_AutoCAD_Shoebox : public HT_Counted {

@@ -1,0 +1,96 @@
+#include "job_setup.h"
+
+#include <cstdlib>
+
+#include "description/custom_settings_schema.h"
+#include "jobticket/read_job_inputs.h"
+#include "media_names.h"
+
+namespace trv8::printer_app {
+
+namespace {
+
+const Media_Size& chosen_size(const Printer_Model& printer_model, const pappl_media_col_t& media) {
+    const Media_Size* size = find_media(*printer_model.model, media.size_name, media.size_width, media.size_length);
+    if (!size) throw Setting_Error(std::string("media: the model has no media size \"") + media.size_name + "\"");
+    return *size;
+}
+
+int chosen_source(const Printer_Model& printer_model, const Ready_Media& ready, const pappl_media_col_t& media,
+                  const std::string& size_name) {
+    if (!media.source[0] || std::string_view(media.source) == "auto") {
+        for (const auto& [source_keyword, ready_size] : ready)
+            if (ready_size == size_name)
+                if (const Paper_Source* source = find_source(printer_model.sources, source_keyword)) return source->index;
+        return jobticket::media_source_index(printer_model.model->default_source);
+    }
+    const Paper_Source* source = find_source(printer_model.sources, media.source);
+    if (!source) throw Setting_Error(std::string("media-source: the model has no source \"") + media.source + "\"");
+    return source->index;
+}
+
+std::u16string chosen_type(const Printer_Model& printer_model, const pappl_media_col_t& media) {
+    if (!media.type[0]) return printer_model.model->default_type;
+    for (const Media_Type& type : printer_model.types)
+        if (type.keyword == media.type) return type.name;
+    throw Setting_Error(std::string("media-type: the model has no media type \"") + media.type + "\"");
+}
+
+// The model's entry of the colour mode with the job's resolution, else the one nearest to it:
+// the entries name their resolution, but the configuration's resolution is what the driver
+// plots at, so a 300 dpi colour page prints on a model whose colour entry is "Color_600".
+const Raster_Entry& chosen_raster(const Model& model, bool color, int dpi) {
+    const Raster_Entry* nearest = nullptr;
+    for (const Raster_Entry& entry : model.raster_entries) {
+        if (entry.color != color) continue;
+        if (!nearest || std::abs(entry.dpi - dpi) < std::abs(nearest->dpi - dpi)) nearest = &entry;
+    }
+    if (!nearest)
+        throw Setting_Error(std::string("print-color-mode: the model does not print in ") +
+                            (color ? "colour" : "monochrome"));
+    return *nearest;
+}
+
+int chosen_resolution(const Model& model, int dpi) {
+    for (const Raster_Entry& entry : model.raster_entries)
+        if (entry.dpi == dpi) return dpi;
+    throw Setting_Error("printer-resolution: the model has no " + std::to_string(dpi) + " dpi mode");
+}
+
+// The output bin is the index of the tray entry: OutTrayMode.
+void set_tray(const Printer_Model& printer_model, const pappl_pr_options_t& options, Custom_Values& custom) {
+    if (!options.output_bin[0] || !printer_model.model->offered.count(setting_key::OutTrayMode)) return;
+    int index = choice_index(printer_model.trays, options.output_bin);
+    if (index < 0 || index >= PAPPL_MAX_BIN)
+        throw Setting_Error(std::string("output-bin: the model has no output bin \"") + options.output_bin + "\"");
+    custom[setting_key::OutTrayMode] = Stored_Setting{index, {}, false};
+}
+
+}  // namespace
+
+bool document_color(const Model& model, const pappl_pr_options_t& options) {
+    if (options.print_color_mode == PAPPL_COLOR_MODE_COLOR) return true;
+    if (options.print_color_mode != PAPPL_COLOR_MODE_AUTO) return false;
+    for (const Raster_Entry& entry : model.raster_entries)
+        if (entry.name == model.default_raster_entry) return entry.color;
+    return false;
+}
+
+Job_Setup job_setup(const Printer_Model& printer_model, const Vendor_Values& defaults, const Ready_Media& ready,
+                    const pappl_pr_options_t& options, bool color, int copies) {
+    const Model& model = *printer_model.model;
+    Job_Setup setup;
+    setup.printer_model = &printer_model;
+    setup.size = &chosen_size(printer_model, options.media);
+    const std::size_t size_index = static_cast<std::size_t>(setup.size - model.sizes.data());
+    setup.source_index = chosen_source(printer_model, ready, options.media, printer_model.media[size_index]);
+    setup.media_type = chosen_type(printer_model, options.media);
+    setup.raster = &chosen_raster(model, color && model.is_color(), options.printer_resolution[0]);
+    setup.dpi = chosen_resolution(model, options.printer_resolution[0]);
+    setup.copies = copies < 1 ? 1 : copies > 999 ? 999 : copies;
+    setup.custom = custom_values(model, defaults, options.num_vendor, options.vendor);
+    set_tray(printer_model, options, setup.custom);
+    return setup;
+}
+
+}  // namespace trv8::printer_app

@@ -1,0 +1,44 @@
+#pragma once
+// What one job asks of the driver, read from PAPPL's job options and checked against the
+// model: the size, source and media type, the output bin, the raster entry (colour and
+// resolution), the copies and the custom settings. A choice the model does not offer is a
+// Setting_Error whose text tells the user what to choose instead.
+
+#include <pappl/pappl.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "printer_model.h"
+#include "vendor_settings.h"
+
+namespace trv8::printer_app {
+
+struct Job_Setup {
+    const Printer_Model* printer_model = nullptr;
+    const Media_Size* size = nullptr;
+    int source_index = 0;
+    std::u16string media_type;
+    const Raster_Entry* raster = nullptr;  // the colour mode
+    int dpi = 0;                           // the resolution plotted at, one of the model's
+    int copies = 1;
+    Custom_Values custom;
+};
+
+// `color` is whether the job is to be printed in colour (the raster page's colour space, or
+// the print-color-mode of a document); `copies` how many copies the driver is to replot.
+// The printer's ready media: source keyword and PWG size name of each source.
+using Ready_Media = std::vector<std::pair<std::string, std::string>>;
+
+// `defaults` are the printer's saved settings; the job's options (PAPPL 1.3 gives a job only
+// the values it names itself) go over them. A job without a source, or with "auto", takes the
+// first source whose ready media is its size, else the model's stored source.
+Job_Setup job_setup(const Printer_Model& printer_model, const Vendor_Values& defaults, const Ready_Media& ready,
+                    const pappl_pr_options_t& options, bool color, int copies);
+
+// Whether a document job asks for colour: print-color-mode "color", or "auto" on a model whose
+// stored raster entry is a colour one.
+bool document_color(const Model& model, const pappl_pr_options_t& options);
+
+}  // namespace trv8::printer_app

@@ -1,0 +1,136 @@
+#include "model_catalogue.h"
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+#include "description/custom_settings_schema.h"
+#include "host/custom.h"
+#include "host/ht_string.h"
+#include "host/pm_caps_loader.h"
+#include "host/pm_object.h"
+#include "module_definition.h"
+
+namespace trv8::printer_app {
+
+namespace {
+
+std::string lower_ascii(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The model part of the entry's descriptor ("family|model"); the entry name when it has none.
+std::string display_name(const PM_Object& data, const std::u16string& entry) {
+    std::u16string path = std::u16string(PM_Model_Directory) + u"\\" + entry + u"\\descriptor";
+    const PM_Entry* descriptor = data.find(path);
+    HT_String family, model;
+    if (descriptor && !descriptor->values.empty() &&
+        extract_compound_str_ex(descriptor->values.front().text.c_str(), family, model) && !model.empty())
+        return HT_Utf8(model.text());
+    return HT_Utf8(entry);
+}
+
+void read_custom(const HT_Std_Plotter_Definition& definition, Model& model) {
+    if (const auto* caps = definition.get_plotter_capabilities()->get_custom_capabilities())
+        for (const auto& capability : caps->capabilities()) model.offered.insert(capability->key());
+    const auto* items = definition.get_plotter_configuration()->get_custom_configuration();
+    if (!items) return;
+    for (const auto& item : items->items()) {
+        Stored_Setting value;
+        if (const auto* text = dynamic_cast<const HT_Std_String_Custom_Data*>(item->get_data())) {
+            value.text = text->get_string();
+            value.is_text = true;
+        } else {
+            value.number = HT_Custom_Long(item->get_data());
+        }
+        model.stored[item->name()] = value;
+    }
+}
+
+void read_media(const HT_Std_Plotter_Definition& definition, Model& model) {
+    if (const auto* sizes = definition.get_plotter_capabilities()->get_media_capabilities())
+        for (const HT_Media_Size& size : sizes->sizes()) model.sizes.push_back({size.name, size.x, size.y});
+    const HT_Media_Configuration* media = definition.get_plotter_configuration()->get_media_configuration();
+    model.default_size = media->size_name;
+    model.default_source = media->source_name;
+    model.default_type = media->media_type_name;
+    if (const Media_Size* size = model.find_size(media->size_name)) {
+        const auto& area = media->printable_area;
+        model.side_margin_mm = std::max(0.0, (size->width_mm - (area[1] - area[0])) / 2);
+        model.end_margin_mm = std::max(0.0, (size->length_mm - (area[3] - area[2])) / 2);
+    }
+}
+
+void read_raster(const HT_Std_Plotter_Definition& definition, Model& model) {
+    if (const auto* entries = definition.get_plotter_capabilities()->get_res_color_mem_capabilities())
+        for (const HT_ResColorMem_Entry& entry : entries->entries())
+            if (int dpi = entry_resolution(entry.name); dpi > 0)
+                model.raster_entries.push_back({entry.name, dpi, entry.kind_code != 3 && entry.count > 0});
+    model.default_raster_entry = definition.get_plotter_configuration()->get_res_color_mem_configuration()->name;
+}
+
+Model read_model(const app::Driver_Module& module, const PM_Object& data, const std::u16string& entry) {
+    const std::string name = HT_Utf8(entry);
+    auto definition = app::load_module_definition(module, "{\"model\": \"" + name + "\"}", name);
+    Model model;
+    model.entry = entry;
+    model.driver_name = lower_ascii(name);
+    model.display_name = display_name(data, entry);
+    read_custom(*definition, model);
+    read_media(*definition, model);
+    read_raster(*definition, model);
+    model.device_id = static_cast<std::int32_t>(model.stored_long(setting_key::Device_ID));
+    if (model.sizes.empty() || model.raster_entries.empty())
+        throw std::runtime_error(name + ": the model data gives it no media sizes or no resolutions");
+    return model;
+}
+
+}  // namespace
+
+long Model::stored_long(const char16_t* key) const {
+    auto it = stored.find(key);
+    return it == stored.end() ? 0 : it->second.number;
+}
+
+const Media_Size* Model::find_size(std::u16string_view name) const {
+    for (const Media_Size& size : sizes)
+        if (size.name == name) return &size;
+    return nullptr;
+}
+
+bool Model::is_color() const {
+    for (const Raster_Entry& entry : raster_entries)
+        if (entry.color) return true;
+    return false;
+}
+
+int entry_resolution(std::u16string_view entry_name) {
+    std::size_t underscore = entry_name.rfind(u'_');
+    if (underscore == std::u16string_view::npos || underscore + 1 == entry_name.size()) return 0;
+    int dpi = 0;
+    for (char16_t c : entry_name.substr(underscore + 1)) {
+        if (c < u'0' || c > u'9' || dpi > 100000) return 0;
+        dpi = dpi * 10 + (c - u'0');
+    }
+    return dpi;
+}
+
+Model_Catalogue::Model_Catalogue(const app::Driver_Module& module, const std::filesystem::path& module_path) {
+    const std::u16string model_data = PM_Model_Data_Path(HT_Utf16(module_path.string()));
+    auto handler = HT_Make<HT_Error_Handler>();
+    PM_Object data(handler);
+    data.load(model_data.c_str(), PM_Object::file_type_model_data, u"\\");
+    PM_DRC_Caps_Loader loader(handler);
+    for (const std::u16string& entry : loader.model_names(model_data.c_str()))
+        m_models.push_back(read_model(module, data, entry));
+    if (m_models.empty()) throw std::runtime_error(HT_Utf8(model_data) + ": the model data lists no models");
+}
+
+const Model* Model_Catalogue::find(std::string_view driver_name) const {
+    for (const Model& model : m_models)
+        if (model.driver_name == driver_name) return &model;
+    return nullptr;
+}
+
+}  // namespace trv8::printer_app

@@ -1,0 +1,72 @@
+#pragma once
+// The models the printer application offers, read once from the driver's model data through
+// the driver module (the same definitions `trv8plot plot` builds): what each model offers and
+// its stored settings, in the terms the printer drivers are filled from.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "module_loader.h"
+
+namespace trv8::printer_app {
+
+struct Media_Size {
+    std::u16string name;  // the model data's ("A1_縦")
+    double width_mm = 0, length_mm = 0;
+};
+
+// A resolution/colour/memory entry; entries are named with their resolution ("Color_600").
+struct Raster_Entry {
+    std::u16string name;
+    int dpi = 0;
+    bool color = false;  // not a monochrome entry (kind 3), with a count above 0
+};
+
+// A stored custom setting: a long value, or the text of UserCode.
+struct Stored_Setting {
+    long number = 0;
+    std::u16string text;
+    bool is_text = false;
+};
+
+struct Model {
+    std::u16string entry;      // the model data's entry name, "TRV8_3500C"
+    std::string driver_name;   // the PAPPL driver name, "trv8_3500c"
+    std::string display_name;  // the model part of its descriptor, "TRV8 3500C"
+    std::int32_t device_id = 0;
+    std::vector<Media_Size> sizes;
+    std::vector<Raster_Entry> raster_entries;  // in the model data's order
+    std::set<std::u16string> offered;          // the keys of its custom capabilities
+    std::map<std::u16string, Stored_Setting> stored;  // its stored custom settings
+    // The stored media and raster configuration, the defaults of a new printer.
+    std::u16string default_size, default_source, default_type, default_raster_entry;
+    // The unprintable border around the printable area, in millimetres: what the stored
+    // printable area leaves of the stored size on either side.
+    double side_margin_mm = 0, end_margin_mm = 0;
+
+    long stored_long(const char16_t* key) const;
+    const Media_Size* find_size(std::u16string_view name) const;
+    bool is_color() const;
+};
+
+class Model_Catalogue {
+public:
+    // Reads every model of the module's model data. Throws std::runtime_error (or the loaders'
+    // own errors) naming what is wrong.
+    Model_Catalogue(const app::Driver_Module& module, const std::filesystem::path& module_path);
+
+    const std::vector<Model>& models() const { return m_models; }
+    const Model* find(std::string_view driver_name) const;
+
+private:
+    std::vector<Model> m_models;
+};
+
+// The resolution an entry's name ends with ("Monochrome_300": 300); 0 when it names none.
+int entry_resolution(std::u16string_view entry_name);
+
+}  // namespace trv8::printer_app

@@ -1,0 +1,20 @@
+#pragma once
+// PWG raster pages as IPP Everywhere clients send them.
+
+#include <filesystem>
+#include <string>
+
+namespace printer_app_test {
+
+struct Pwg_Page {
+    std::string media = "iso_a4_210x297mm";
+    int dpi = 300;
+    std::string type = "sgray_8";  // or "srgb_8"
+    // A black block, in fractions of the page from its top-left corner.
+    double left = 0.25, top = 0.25, right = 0.5, bottom = 0.5;
+};
+
+// Writes a one-page PWG raster file; false when it cannot.
+bool write_pwg_page(const std::filesystem::path& file, const Pwg_Page& page);
+
+}  // namespace printer_app_test

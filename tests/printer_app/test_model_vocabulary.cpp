@@ -1,0 +1,123 @@
+// Every model's IPP vocabulary as its printer offers it, and the checks every setting value
+// passes before it can reach a job.
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "app_context.h"
+#include "jobticket/model_option_tables.h"
+#include "media_names.h"
+#include "vendor_settings.h"
+
+namespace trv8::printer_app {
+namespace {
+
+const App_Context& context() {
+    static App_Context shared(DRIVER_MODULE);
+    return shared;
+}
+
+// IPP keyword syntax: a lower-case letter, then lower-case letters, digits, '-', '_' and '.'.
+bool is_keyword(const std::string& text) {
+    if (text.empty() || text[0] < 'a' || text[0] > 'z') return false;
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
+    });
+}
+
+TEST(Model_Vocabulary, ThereIsAPrinterModelForEveryModelOfTheModelData) {
+    std::set<std::int32_t> ids;
+    for (const Printer_Model& printer_model : context().printer_models()) ids.insert(printer_model.model->device_id);
+    EXPECT_EQ(ids.size(), 15u);
+    EXPECT_EQ(*ids.begin(), 0);
+    EXPECT_EQ(*ids.rbegin(), 14);
+}
+
+TEST(Model_Vocabulary, MediaNamesAreUniquePwgNamesOfTheModelsSizes) {
+    for (const Printer_Model& printer_model : context().printer_models()) {
+        const Model& model = *printer_model.model;
+        std::set<std::string> names(printer_model.media.begin(), printer_model.media.end());
+        EXPECT_EQ(names.size(), model.sizes.size()) << model.driver_name;
+        for (std::size_t i = 0; i < model.sizes.size(); ++i) {
+            const std::string& name = printer_model.media[i];
+            pwg_media_t* pwg = pwgMediaForPWG(name.c_str());
+            ASSERT_NE(pwg, nullptr) << name;
+            EXPECT_NEAR(pwg->width, model.sizes[i].width_mm * 100, 1) << name;
+            EXPECT_NEAR(pwg->length, model.sizes[i].length_mm * 100, 1) << name;
+            EXPECT_EQ(find_media(model, name), &model.sizes[i]) << name;
+        }
+    }
+}
+
+TEST(Model_Vocabulary, SourcesTraysAndEmulationsAreUniqueKeywordsOfTheModelsRows) {
+    for (const Printer_Model& printer_model : context().printer_models()) {
+        const Model& model = *printer_model.model;
+        std::set<std::string> sources;
+        for (const Paper_Source& source : printer_model.sources) {
+            EXPECT_TRUE(is_keyword(source.keyword)) << source.keyword;
+            sources.insert(source.keyword);
+        }
+        EXPECT_EQ(sources.size(), printer_model.sources.size()) << model.driver_name;
+        EXPECT_EQ(printer_model.sources.size(),
+                  std::min<std::size_t>(max_paper_sources, jobticket::paper_source_count(model.device_id)));
+        const std::vector<Option_Choice> lists[] = {printer_model.trays, end_emulation_choices(model.device_id)};
+        const std::int32_t sizes[] = {jobticket::output_tray_row(model.device_id).size(),
+                                      jobticket::end_emulation_row(model.device_id).size()};
+        for (int l = 0; l < 2; ++l) {
+            std::set<std::string> keywords;
+            for (const Option_Choice& choice : lists[l]) {
+                EXPECT_TRUE(is_keyword(choice.keyword)) << choice.keyword;
+                keywords.insert(choice.keyword);
+            }
+            EXPECT_EQ(keywords.size(), lists[l].size()) << model.driver_name;
+            EXPECT_EQ(static_cast<std::int32_t>(lists[l].size()), sizes[l]) << model.driver_name;
+        }
+    }
+}
+
+TEST(Model_Vocabulary, SettingValuesAreTakenOnlyWithinTheModelsChoices) {
+    const Model* model = context().catalogue().find("trv8_4200");  // four margins, three plot positions
+    ASSERT_NE(model, nullptr);
+    struct Case {
+        const char* attribute;
+        const char* value;
+        bool taken;
+        long number;
+    };
+    const Case cases[] = {
+        {"trv8-top-margin", "0", true, 0},         {"trv8-top-margin", "200", true, 200},
+        {"trv8-top-margin", "201", false, 0},      {"trv8-left-margin", "-1", false, 0},
+        {"trv8-left-margin", "12mm", false, 0},    {"trv8-plot-position", "left", true, 3},
+        {"trv8-plot-position", "middle", false, 0}, {"trv8-mirror", "true", true, 1},
+        {"trv8-mirror", "yes", false, 0},          {"trv8-end-emulation", "quill", true, 2},
+        {"trv8-end-emulation", "torc", true, 3},   {"trv8-end-emulation", "ps3", true, 6},
+    };
+    for (const Case& c : cases) {
+        const Vendor_Setting* setting = nullptr;
+        for (const Vendor_Setting* offered : offered_settings(*model))
+            if (std::string(offered->name) == c.attribute) setting = offered;
+        ASSERT_NE(setting, nullptr) << c.attribute;
+        if (c.taken) EXPECT_EQ(setting_value(*model, *setting, c.value).number, c.number) << c.attribute << c.value;
+        else EXPECT_THROW(setting_value(*model, *setting, c.value), Setting_Error) << c.attribute << c.value;
+    }
+    // The user code: up to 8 digits, on a model that takes one.
+    const Model* coded = context().catalogue().find("trv8_3100");
+    const Vendor_Setting* user_code = nullptr;
+    for (const Vendor_Setting* offered : offered_settings(*coded))
+        if (std::string(offered->name) == "trv8-user-code") user_code = offered;
+    ASSERT_NE(user_code, nullptr);
+    EXPECT_EQ(setting_value(*coded, *user_code, "12345678").text, u"12345678");
+    EXPECT_EQ(setting_value(*coded, *user_code, "").text, u"");
+    for (const char* bad : {"123456789", "12a4", "12 4", "１２３"})
+        EXPECT_THROW(setting_value(*coded, *user_code, bad), Setting_Error) << bad;
+    // A model offers only its own settings: model 0 has no user code and no left margin.
+    const Model* first = context().catalogue().find("trv8_3000");
+    for (const Vendor_Setting* offered : offered_settings(*first))
+        EXPECT_TRUE(std::string(offered->name) != "trv8-user-code" && std::string(offered->name) != "trv8-left-margin")
+            << offered->name;
+}
+
+}  // namespace
+}  // namespace trv8::printer_app
