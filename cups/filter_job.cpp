@@ -57,7 +57,7 @@ app::Plot_Options plot_options(const Filter_Arguments& arguments, const Filter_S
     app::Plot_Options options;
     options.model = model_entry(ppd_model_entry(setup.ppd));
     options.drawing = document;
-    options.destination = "-";
+    options.destination.emplace(1, '-');  // standard output; not = "-": GCC 12 at -O3 warns on that (-Wrestrict)
     options.module = setup.module;
     options.deliver_cancelled_job = true;
     document_options(arguments.options, options.document);

@@ -6,12 +6,18 @@
 
 #include "description/custom_settings_schema.h"
 #include "host/ht_string.h"
-#include "jobticket/read_job_inputs.h"
 #include "vendor_settings.h"
 
 namespace trv8::printer_app {
 
 namespace {
+
+// The index of the IPP choice that stands for the option's choice `choice`, or -1.
+int choice_index_of(const std::vector<Option_Choice>& choices, const std::string& choice) {
+    for (std::size_t i = 0; i < choices.size(); ++i)
+        if (choices[i].choice == choice) return static_cast<int>(i);
+    return -1;
+}
 
 int hundredths(double mm) { return static_cast<int>(std::lround(mm * 100)); }
 
@@ -25,15 +31,17 @@ std::size_t default_size_index(const Model& model) {
     return 0;
 }
 
+// The options' defaults are the model's stored source and media type.
 const Paper_Source& default_source(const Printer_Model& printer_model) {
-    const int index = jobticket::media_source_index(printer_model.model->default_source);
-    const Paper_Source* source = find_source_index(printer_model.sources, index);
+    const printing::Print_Option* slot = printer_model.model->option("InputSlot");
+    const Paper_Source* source = slot ? find_source_choice(printer_model.sources, slot->default_choice) : nullptr;
     return source ? *source : printer_model.sources.front();
 }
 
 const Media_Type& default_type(const Printer_Model& printer_model) {
+    const printing::Print_Option* option = printer_model.model->option("MediaType");
     for (const Media_Type& type : printer_model.types)
-        if (type.name == printer_model.model->default_type) return type;
+        if (option && type.choice == option->default_choice) return type;
     return printer_model.types.front();
 }
 
@@ -84,25 +92,24 @@ void fill_raster(const Model& model, pappl_pr_driver_data_t& data) {
 void fill_bins(const Printer_Model& printer_model, pappl_pr_driver_data_t& data) {
     data.num_bin = static_cast<int>(std::min<std::size_t>(printer_model.trays.size(), PAPPL_MAX_BIN));
     for (int i = 0; i < data.num_bin; ++i) data.bin[i] = printer_model.trays[static_cast<std::size_t>(i)].keyword.c_str();
-    const long tray = printer_model.model->stored_long(setting_key::OutTrayMode);
-    data.bin_default = tray >= 0 && tray < data.num_bin ? static_cast<int>(tray) : 0;
+    const printing::Print_Option* tray = printer_model.model->option("OutputBin");
+    const int stored = tray ? choice_index_of(printer_model.trays, tray->default_choice) : -1;
+    data.bin_default = stored >= 0 && stored < data.num_bin ? stored : 0;
 }
 
 void add_vendor_attribute(const Model& model, const Vendor_Setting& setting, ipp_t* attrs) {
     const std::string supported = std::string(setting.name) + "-supported";
     const std::string default_name = std::string(setting.name) + "-default";
-    auto stored = model.stored.find(setting.key);
-    const Stored_Setting value = stored == model.stored.end() ? Stored_Setting{} : stored->second;
-    const std::string text = ipp_value(model, setting, value);
+    const std::string text = stored_ipp_value(model, setting);
     switch (setting.syntax) {
         case Vendor_Syntax::boolean:
             ippAddBoolean(attrs, IPP_TAG_PRINTER, supported.c_str(), 1);
-            ippAddBoolean(attrs, IPP_TAG_PRINTER, default_name.c_str(), value.number != 0);
+            ippAddBoolean(attrs, IPP_TAG_PRINTER, default_name.c_str(), text == "true");
             break;
         case Vendor_Syntax::margin:
             ippAddRange(attrs, IPP_TAG_PRINTER, supported.c_str(), setting_bounds::margin_lowest,
                         setting_bounds::margin_highest);
-            ippAddInteger(attrs, IPP_TAG_PRINTER, IPP_TAG_INTEGER, default_name.c_str(), static_cast<int>(value.number));
+            ippAddInteger(attrs, IPP_TAG_PRINTER, IPP_TAG_INTEGER, default_name.c_str(), std::stoi(text));
             break;
         case Vendor_Syntax::keyword: {
             std::vector<const char*> keywords;

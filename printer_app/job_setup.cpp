@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 
-#include "description/custom_settings_schema.h"
-#include "jobticket/read_job_inputs.h"
 #include "media_names.h"
 
 namespace trv8::printer_app {
@@ -16,23 +14,31 @@ const Media_Size& chosen_size(const Printer_Model& printer_model, const pappl_me
     return *size;
 }
 
-int chosen_source(const Printer_Model& printer_model, const Ready_Media& ready, const pappl_media_col_t& media,
-                  const std::string& size_name) {
+// The source's InputSlot choice; none for the model's stored source.
+void choose_source(const Printer_Model& printer_model, const Ready_Media& ready, const pappl_media_col_t& media,
+                   const std::string& size_name, printing::Option_Choices& choices) {
     if (!media.source[0] || std::string_view(media.source) == "auto") {
         for (const auto& [source_keyword, ready_size] : ready)
             if (ready_size == size_name)
-                if (const Paper_Source* source = find_source(printer_model.sources, source_keyword)) return source->index;
-        return jobticket::media_source_index(printer_model.model->default_source);
+                if (const Paper_Source* source = find_source(printer_model.sources, source_keyword)) {
+                    choices.emplace_back("InputSlot", source->choice);
+                    return;
+                }
+        return;
     }
     const Paper_Source* source = find_source(printer_model.sources, media.source);
     if (!source) throw Setting_Error(std::string("media-source: the model has no source \"") + media.source + "\"");
-    return source->index;
+    choices.emplace_back("InputSlot", source->choice);
 }
 
-std::u16string chosen_type(const Printer_Model& printer_model, const pappl_media_col_t& media) {
-    if (!media.type[0]) return printer_model.model->default_type;
+// The media type's MediaType choice; none for the model's stored type.
+void choose_type(const Printer_Model& printer_model, const pappl_media_col_t& media, printing::Option_Choices& choices) {
+    if (!media.type[0]) return;
     for (const Media_Type& type : printer_model.types)
-        if (type.keyword == media.type) return type.name;
+        if (type.keyword == media.type) {
+            choices.emplace_back("MediaType", type.choice);
+            return;
+        }
     throw Setting_Error(std::string("media-type: the model has no media type \"") + media.type + "\"");
 }
 
@@ -57,13 +63,13 @@ int chosen_resolution(const Model& model, int dpi) {
     throw Setting_Error("printer-resolution: the model has no " + std::to_string(dpi) + " dpi mode");
 }
 
-// The output bin is the index of the tray entry: OutTrayMode.
-void set_tray(const Printer_Model& printer_model, const pappl_pr_options_t& options, Custom_Values& custom) {
-    if (!options.output_bin[0] || !printer_model.model->offered.count(setting_key::OutTrayMode)) return;
+// A model without an output-tray choice ignores the output bin.
+void set_tray(const Printer_Model& printer_model, const pappl_pr_options_t& options, printing::Option_Choices& choices) {
+    if (!options.output_bin[0] || printer_model.trays.empty()) return;
     int index = choice_index(printer_model.trays, options.output_bin);
     if (index < 0 || index >= PAPPL_MAX_BIN)
         throw Setting_Error(std::string("output-bin: the model has no output bin \"") + options.output_bin + "\"");
-    custom[setting_key::OutTrayMode] = Stored_Setting{index, {}, false};
+    choices.emplace_back("OutputBin", printer_model.trays[static_cast<std::size_t>(index)].choice);
 }
 
 }  // namespace
@@ -83,13 +89,15 @@ Job_Setup job_setup(const Printer_Model& printer_model, const Vendor_Values& def
     setup.printer_model = &printer_model;
     setup.size = &chosen_size(printer_model, options.media);
     const std::size_t size_index = static_cast<std::size_t>(setup.size - model.sizes.data());
-    setup.source_index = chosen_source(printer_model, ready, options.media, printer_model.media[size_index]);
-    setup.media_type = chosen_type(printer_model, options.media);
+    setup.choices.emplace_back("PageSize", setup.size->choice);
+    choose_source(printer_model, ready, options.media, printer_model.media[size_index], setup.choices);
+    choose_type(printer_model, options.media, setup.choices);
     setup.raster = &chosen_raster(model, color && model.is_color(), options.printer_resolution[0]);
     setup.dpi = chosen_resolution(model, options.printer_resolution[0]);
     setup.copies = copies < 1 ? 1 : copies > 999 ? 999 : copies;
-    setup.custom = custom_values(model, defaults, options.num_vendor, options.vendor);
-    set_tray(printer_model, options, setup.custom);
+    printing::Option_Choices settings = vendor_choices(model, defaults, options.num_vendor, options.vendor);
+    setup.choices.insert(setup.choices.end(), settings.begin(), settings.end());
+    set_tray(printer_model, options, setup.choices);
     return setup;
 }
 

@@ -18,12 +18,12 @@ namespace trv8::printer_app {
 struct Job_Setup {
     const Printer_Model* printer_model = nullptr;
     const Media_Size* size = nullptr;
-    int source_index = 0;
-    std::u16string media_type;
     const Raster_Entry* raster = nullptr;  // the colour mode
     int dpi = 0;                           // the resolution plotted at, one of the model's
     int copies = 1;
-    Custom_Values custom;
+    // Of the model's print options: source, media type, output bin and settings; what the job
+    // leaves out stays as the model stores it.
+    printing::Option_Choices choices;
 };
 
 // `color` is whether the job is to be printed in colour (the raster page's colour space, or

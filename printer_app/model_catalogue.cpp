@@ -10,6 +10,7 @@
 #include "host/pm_caps_loader.h"
 #include "host/pm_object.h"
 #include "module_definition.h"
+#include "printing/colour_entries.h"
 
 namespace trv8::printer_app {
 
@@ -32,8 +33,6 @@ std::string display_name(const PM_Object& data, const std::u16string& entry) {
 }
 
 void read_custom(const HT_Std_Plotter_Definition& definition, Model& model) {
-    if (const auto* caps = definition.get_plotter_capabilities()->get_custom_capabilities())
-        for (const auto& capability : caps->capabilities()) model.offered.insert(capability->key());
     const auto* items = definition.get_plotter_configuration()->get_custom_configuration();
     if (!items) return;
     for (const auto& item : items->items()) {
@@ -48,25 +47,25 @@ void read_custom(const HT_Std_Plotter_Definition& definition, Model& model) {
     }
 }
 
-void read_media(const HT_Std_Plotter_Definition& definition, Model& model) {
-    if (const auto* sizes = definition.get_plotter_capabilities()->get_media_capabilities())
-        for (const HT_Media_Size& size : sizes->sizes()) model.sizes.push_back({size.name, size.x, size.y});
-    const HT_Media_Configuration* media = definition.get_plotter_configuration()->get_media_configuration();
-    model.default_size = media->size_name;
-    model.default_source = media->source_name;
-    model.default_type = media->media_type_name;
-    if (const Media_Size* size = model.find_size(media->size_name)) {
-        const auto& area = media->printable_area;
-        model.side_margin_mm = std::max(0.0, (size->width_mm - (area[1] - area[0])) / 2);
-        model.end_margin_mm = std::max(0.0, (size->length_mm - (area[3] - area[2])) / 2);
+// The sizes are the PageSize choices; the border is what the printable area of the stored
+// size leaves of it, split evenly between the two sides.
+void read_media(Model& model) {
+    const printing::Print_Option* page_size = model.option("PageSize");
+    if (!page_size) return;
+    for (const printing::Print_Choice& choice : page_size->choices)
+        model.sizes.push_back({HT_Utf16(choice.value), choice.width, choice.length, choice.keyword});
+    if (const printing::Print_Choice* stored = page_size->find(page_size->default_choice)) {
+        model.default_size = HT_Utf16(stored->value);
+        model.side_margin_mm = std::max(0.0, (stored->width - (stored->right - stored->left)) / 2.0);
+        model.end_margin_mm = std::max(0.0, (stored->length - (stored->top - stored->bottom)) / 2.0);
     }
 }
 
 void read_raster(const HT_Std_Plotter_Definition& definition, Model& model) {
     if (const auto* entries = definition.get_plotter_capabilities()->get_res_color_mem_capabilities())
         for (const HT_ResColorMem_Entry& entry : entries->entries())
-            if (int dpi = entry_resolution(entry.name); dpi > 0)
-                model.raster_entries.push_back({entry.name, dpi, entry.kind_code != 3 && entry.count > 0});
+            if (int dpi = printing::entry_dpi(entry.name); dpi > 0)
+                model.raster_entries.push_back({entry.name, dpi, printing::is_colour_entry(entry)});
     model.default_raster_entry = definition.get_plotter_configuration()->get_res_color_mem_configuration()->name;
 }
 
@@ -78,8 +77,10 @@ Model read_model(const app::Driver_Module& module, const PM_Object& data, const 
     model.driver_name = lower_ascii(name);
     model.display_name = display_name(data, entry);
     read_custom(*definition, model);
-    read_media(*definition, model);
+    model.options = printing::model_print_options(*definition);
+    read_media(model);
     read_raster(*definition, model);
+    model.paper_sources = printing::model_paper_sources(*definition);
     model.device_id = static_cast<std::int32_t>(model.stored_long(setting_key::Device_ID));
     if (model.sizes.empty() || model.raster_entries.empty())
         throw std::runtime_error(name + ": the model data gives it no media sizes or no resolutions");
@@ -105,15 +106,10 @@ bool Model::is_color() const {
     return false;
 }
 
-int entry_resolution(std::u16string_view entry_name) {
-    std::size_t underscore = entry_name.rfind(u'_');
-    if (underscore == std::u16string_view::npos || underscore + 1 == entry_name.size()) return 0;
-    int dpi = 0;
-    for (char16_t c : entry_name.substr(underscore + 1)) {
-        if (c < u'0' || c > u'9' || dpi > 100000) return 0;
-        dpi = dpi * 10 + (c - u'0');
-    }
-    return dpi;
+const printing::Print_Option* Model::option(std::string_view keyword) const {
+    for (const printing::Print_Option& option : options)
+        if (option.keyword == keyword) return &option;
+    return nullptr;
 }
 
 Model_Catalogue::Model_Catalogue(const app::Driver_Module& module, const std::filesystem::path& module_path) {

@@ -6,17 +6,19 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "module_loader.h"
+#include "printing/paper_sources.h"
+#include "printing/print_options.h"
 
 namespace trv8::printer_app {
 
 struct Media_Size {
     std::u16string name;  // the model data's ("A1_縦")
     double width_mm = 0, length_mm = 0;
+    std::string choice;   // the PageSize choice, "A1"
 };
 
 // A resolution/colour/memory entry; entries are named with their resolution ("Color_600").
@@ -40,17 +42,22 @@ struct Model {
     std::int32_t device_id = 0;
     std::vector<Media_Size> sizes;
     std::vector<Raster_Entry> raster_entries;  // in the model data's order
-    std::set<std::u16string> offered;          // the keys of its custom capabilities
     std::map<std::u16string, Stored_Setting> stored;  // its stored custom settings
-    // The stored media and raster configuration, the defaults of a new printer.
-    std::u16string default_size, default_source, default_type, default_raster_entry;
+    std::vector<printing::Model_Source> paper_sources;  // its sources and their kinds, in the row's order
+    // The stored size and raster entry, the defaults of a new printer.
+    std::u16string default_size, default_raster_entry;
     // The unprintable border around the printable area, in millimetres: what the stored
     // printable area leaves of the stored size on either side.
     double side_margin_mm = 0, end_margin_mm = 0;
+    // Its print options: which settings it offers, their choices and checks, and what a
+    // choice sets in a job's configuration.
+    std::vector<printing::Print_Option> options;
 
     long stored_long(const char16_t* key) const;
     const Media_Size* find_size(std::u16string_view name) const;
     bool is_color() const;
+    // The print option `keyword`, or null when the model does not offer it.
+    const printing::Print_Option* option(std::string_view keyword) const;
 };
 
 class Model_Catalogue {
@@ -65,8 +72,5 @@ public:
 private:
     std::vector<Model> m_models;
 };
-
-// The resolution an entry's name ends with ("Monochrome_300": 300); 0 when it names none.
-int entry_resolution(std::u16string_view entry_name);
 
 }  // namespace trv8::printer_app

@@ -4,7 +4,6 @@
 
 #include "host/ht_string.h"
 #include "ipp_keyword.h"
-#include "jobticket/model_option_tables.h"
 
 namespace trv8::printer_app {
 
@@ -62,25 +61,37 @@ std::string label_keyword(std::u16string_view label) {
     return keyword_text(label);
 }
 
-std::vector<Option_Choice> choices(const jobticket::Option_Row& row) {
-    std::vector<Option_Choice> list;
-    for (std::int32_t i = 0; i < row.size(); ++i) {
-        std::string keyword = label_keyword(row.label(i));
-        if (keyword.empty()) keyword = "entry";
-        if (choice_index(list, keyword) >= 0) keyword += "-" + std::to_string(i + 1);
-        list.push_back({keyword, HT_Utf8(row.label(i))});
-    }
-    return list;
+struct Fixed_Keyword {
+    std::string_view option, choice, keyword;
+};
+
+// The choices whose labels do not name them in IPP terms.
+constexpr Fixed_Keyword fixed_keywords[] = {
+    {"PlotPosition", "Center", "center"},
+    {"PlotPosition", "Right", "right"},
+    {"PlotPosition", "Left", "left"},
+    {"FeedDirection", "Portrait", "portrait-first"},
+    {"FeedDirection", "Landscape", "landscape-first"},
+};
+
+std::string choice_keyword(const printing::Print_Option& option, const printing::Print_Choice& choice) {
+    for (const Fixed_Keyword& fixed : fixed_keywords)
+        if (option.keyword == fixed.option && choice.keyword == fixed.choice) return std::string(fixed.keyword);
+    return label_keyword(HT_Utf16(choice.text_ja.empty() ? choice.text : choice.text_ja));
 }
 
 }  // namespace
 
-std::vector<Option_Choice> output_tray_choices(std::int32_t device_id) {
-    return choices(jobticket::output_tray_row(device_id));
-}
-
-std::vector<Option_Choice> end_emulation_choices(std::int32_t device_id) {
-    return choices(jobticket::end_emulation_row(device_id));
+std::vector<Option_Choice> ipp_choices(const printing::Print_Option& option) {
+    std::vector<Option_Choice> list;
+    for (std::size_t i = 0; i < option.choices.size(); ++i) {
+        const printing::Print_Choice& choice = option.choices[i];
+        std::string keyword = choice_keyword(option, choice);
+        if (keyword.empty()) keyword = "entry";
+        if (choice_index(list, keyword) >= 0) keyword += "-" + std::to_string(i + 1);
+        list.push_back({keyword, choice.text_ja.empty() ? choice.text : choice.text_ja, choice.keyword});
+    }
+    return list;
 }
 
 int choice_index(const std::vector<Option_Choice>& choices, std::string_view keyword) {

@@ -1,28 +1,26 @@
 #include "paper_sources.h"
 
-#include "description/custom_settings_schema.h"
-#include "jobticket/job_conditions.h"
-#include "jobticket/model_option_tables.h"
-
 namespace trv8::printer_app {
 
+namespace {
+
+std::string source_keyword(const printing::Model_Source& source) {
+    const std::string number = std::to_string(source.number);
+    switch (source.kind) {
+        case printing::Source_Kind::roll: return "roll-" + number;
+        case printing::Source_Kind::bypass: return source.number == 1 ? "by-pass-tray" : "by-pass-tray-" + number;
+        case printing::Source_Kind::sheet: return "tray-" + number;
+    }
+    return {};
+}
+
+}  // namespace
+
 std::vector<Paper_Source> paper_sources(const Model& model) {
-    Custom_Settings settings;
-    settings.device_id = model.device_id;
-    settings.can_do_orb = static_cast<std::int32_t>(model.stored_long(setting_key::CanDoOrb));
-    const std::int32_t count = jobticket::paper_source_count(model.device_id);
     std::vector<Paper_Source> sources;
-    int rolls = 0, bypasses = 0, trays = 0;
-    for (std::int32_t index = 0; index < count && sources.size() < max_paper_sources; ++index) {
-        Job_Inputs inputs;
-        inputs.source_index = index;
-        const jobticket::Job_Conditions where = jobticket::job_conditions(settings, inputs);
-        Paper_Source source{index, {}, where.roll_source};
-        if (where.roll_source) source.keyword = "roll-" + std::to_string(++rolls);
-        else if (where.bypass_source)
-            source.keyword = ++bypasses == 1 ? "by-pass-tray" : "by-pass-tray-" + std::to_string(bypasses);
-        else source.keyword = "tray-" + std::to_string(++trays);
-        sources.push_back(source);
+    for (const printing::Model_Source& source : model.paper_sources) {
+        if (sources.size() == max_paper_sources) break;
+        sources.push_back({source.name, source_keyword(source)});
     }
     return sources;
 }
@@ -33,9 +31,9 @@ const Paper_Source* find_source(const std::vector<Paper_Source>& sources, std::s
     return nullptr;
 }
 
-const Paper_Source* find_source_index(const std::vector<Paper_Source>& sources, int index) {
+const Paper_Source* find_source_choice(const std::vector<Paper_Source>& sources, std::string_view choice) {
     for (const Paper_Source& source : sources)
-        if (source.index == index) return &source;
+        if (source.choice == choice) return &source;
     return nullptr;
 }
 

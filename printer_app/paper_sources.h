@@ -1,8 +1,7 @@
 #pragma once
-// The model's paper sources ("P0" to "P21", as many as its row of the paper-source table
-// holds) as IPP media-source keywords: its rolls "roll-1" to "roll-4", its bypass feeds
-// "by-pass-tray", "by-pass-tray-2", ..., its sheet feeders "tray-1", "tray-2", ... PAPPL takes
-// at most 16 sources; a model with more offers its first 16.
+// The model's paper sources as IPP media-source keywords: its rolls "roll-1" to "roll-4", its
+// bypass feeds "by-pass-tray", "by-pass-tray-2", ..., its sheet feeders "tray-1", "tray-2", ...
+// PAPPL takes at most 16 sources; a model with more offers its first 16.
 
 #include <string>
 #include <vector>
@@ -12,17 +11,16 @@
 namespace trv8::printer_app {
 
 struct Paper_Source {
-    int index = 0;        // 0 for "P0"
+    std::string choice;   // the InputSlot choice, "P0"
     std::string keyword;  // the media-source keyword
-    bool roll = false;
 };
 
 inline constexpr std::size_t max_paper_sources = 16;
 
 std::vector<Paper_Source> paper_sources(const Model& model);
 
-// The source of a keyword, or null.
+// The source of a keyword, or of an InputSlot choice; null when the model has none.
 const Paper_Source* find_source(const std::vector<Paper_Source>& sources, std::string_view keyword);
-const Paper_Source* find_source_index(const std::vector<Paper_Source>& sources, int index);
+const Paper_Source* find_source_choice(const std::vector<Paper_Source>& sources, std::string_view choice);
 
 }  // namespace trv8::printer_app

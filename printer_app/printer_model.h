@@ -13,11 +13,12 @@
 namespace trv8::printer_app {
 
 struct Media_Type {
-    std::string keyword;   // "roll-standard1"
-    std::u16string name;   // the media type name of the configuration, "Roll_Standard1"
+    std::string keyword;  // "roll-standard1"
+    std::string choice;   // the MediaType choice, "Roll_Standard1"
 };
 
-// Media types: the model's standard-roll names, then "other" for a roll that is none of them.
+// Media types: the MediaType choices, the model's standard-roll names then "other" for a roll
+// that is none of them.
 std::vector<Media_Type> media_types(const Model& model);
 
 struct Printer_Model {
@@ -27,7 +28,7 @@ struct Printer_Model {
     std::vector<std::string> media;  // PWG names, one for each of the model's sizes, in order
     std::vector<Paper_Source> sources;
     std::vector<Media_Type> types;
-    std::vector<Option_Choice> trays;  // the output-tray row; output bins are its first 16
+    std::vector<Option_Choice> trays;  // the OutputBin option's choices; output bins are its first 16
 };
 
 }  // namespace trv8::printer_app

@@ -1,44 +1,34 @@
 #include "vendor_settings.h"
 
-#include <charconv>
+#include <algorithm>
 
-#include "description/custom_settings_schema.h"
 #include "host/ht_string.h"
 
 namespace trv8::printer_app {
 
-namespace sk = setting_key;
-
 namespace {
 
 const std::vector<Vendor_Setting> table = {
-    {"trv8-all-black", "All lines and fills in black", sk::Fill_Mode, Vendor_Syntax::boolean},
-    {"trv8-mirror", "Mirror image", sk::Mirror, Vendor_Syntax::boolean},
-    {"trv8-device-stamp", "Device stamp", sk::Stamp, Vendor_Syntax::boolean},
-    {"trv8-end-emulation", "Emulation after the job", sk::EndEmuMode, Vendor_Syntax::keyword},
-    {"trv8-top-margin", "Top margin (mm)", sk::YohakuTop, Vendor_Syntax::margin},
-    {"trv8-bottom-margin", "Bottom margin (mm)", sk::YohakuBottom, Vendor_Syntax::margin},
-    {"trv8-left-margin", "Left margin (mm)", sk::YohakuLeft, Vendor_Syntax::margin},
-    {"trv8-right-margin", "Right margin (mm)", sk::YohakuRight, Vendor_Syntax::margin},
-    {"trv8-plot-position", "Plot position", sk::PlotPos, Vendor_Syntax::keyword},
-    {"trv8-red-pens", "Red pens in red", sk::PenRed, Vendor_Syntax::boolean},
-    {"trv8-red-images", "Images in red", sk::ImageRed, Vendor_Syntax::boolean},
-    {"trv8-monochrome", "Monochrome processing", sk::GraySW, Vendor_Syntax::boolean},
-    {"trv8-punch", "Punch", sk::Punch, Vendor_Syntax::boolean},
-    {"trv8-edge-fold", "Edge fold", sk::Edgefold, Vendor_Syntax::boolean},
-    {"trv8-folder-stamp", "Folder stamp", sk::FolderStamp, Vendor_Syntax::boolean},
-    {"trv8-feed-direction", "Feed direction", sk::DirectPriSW, Vendor_Syntax::keyword},
-    {"trv8-user-code", "User code (up to 8 digits)", sk::UserCode, Vendor_Syntax::user_code},
+    {"trv8-all-black", "All lines and fills in black", "FillMode", Vendor_Syntax::boolean},
+    {"trv8-mirror", "Mirror image", "MirrorPrint", Vendor_Syntax::boolean},
+    {"trv8-device-stamp", "Device stamp", "Stamp", Vendor_Syntax::boolean},
+    {"trv8-end-emulation", "Emulation after the job", "EndEmulation", Vendor_Syntax::keyword},
+    {"trv8-top-margin", "Top margin (mm)", "TopMargin", Vendor_Syntax::margin},
+    {"trv8-bottom-margin", "Bottom margin (mm)", "BottomMargin", Vendor_Syntax::margin},
+    {"trv8-left-margin", "Left margin (mm)", "LeftMargin", Vendor_Syntax::margin},
+    {"trv8-right-margin", "Right margin (mm)", "RightMargin", Vendor_Syntax::margin},
+    {"trv8-plot-position", "Plot position", "PlotPosition", Vendor_Syntax::keyword},
+    {"trv8-red-pens", "Red pens in red", "PenColor", Vendor_Syntax::boolean},
+    {"trv8-red-images", "Images in red", "ImageColor", Vendor_Syntax::boolean},
+    {"trv8-monochrome", "Monochrome processing", "ImageProcessing", Vendor_Syntax::boolean},
+    {"trv8-punch", "Punch", "Punch", Vendor_Syntax::boolean},
+    {"trv8-edge-fold", "Edge fold", "EdgeFold", Vendor_Syntax::boolean},
+    {"trv8-folder-stamp", "Folder stamp", "FolderStamp", Vendor_Syntax::boolean},
+    {"trv8-feed-direction", "Feed direction", "FeedDirection", Vendor_Syntax::keyword},
+    {"trv8-user-code", "User code (up to 8 digits)", "UserCode", Vendor_Syntax::user_code},
 };
 
-// PlotPos 1 to 3, DirectPriSW 0 and 1.
-const std::vector<Option_Choice> plot_positions = {{"center", "中央"}, {"right", "右"}, {"left", "左"}};
-const std::vector<Option_Choice> feed_directions = {{"portrait-first", "ﾀﾃ優先"}, {"landscape-first", "ﾖｺ優先"}};
-
-bool is_key(const Vendor_Setting& setting, const char16_t* key) { return std::u16string_view(setting.key) == key; }
-
-// The choice index a value stands for: PlotPos counts from 1.
-long choice_base(const Vendor_Setting& setting) { return is_key(setting, sk::PlotPos) ? 1 : 0; }
+constexpr std::string_view custom_prefix = "Custom.";
 
 [[noreturn]] void refuse(const Vendor_Setting& setting, std::string_view value, const std::string& expected) {
     throw Setting_Error(std::string(setting.name) + ": expected " + expected + ", got \"" + std::string(value) + "\"");
@@ -50,6 +40,39 @@ std::string keyword_list(const std::vector<Option_Choice>& choices) {
     return "one of " + list;
 }
 
+// The choice that sets `value`; null when none does.
+const printing::Print_Choice* choice_setting(const printing::Print_Option& option, std::string_view value) {
+    for (const printing::Print_Choice& choice : option.choices)
+        if (choice.value == value) return &choice;
+    return nullptr;
+}
+
+// The choice an IPP value names, before the option checks it: a boolean is the choice that
+// sets 1 or 0; a margin or a user code one of the listed values, else a custom value.
+std::string unchecked_choice(const printing::Print_Option& option, const Vendor_Setting& setting,
+                             const std::vector<Option_Choice>& keywords, std::string_view value) {
+    switch (setting.syntax) {
+        case Vendor_Syntax::boolean: {
+            const printing::Print_Choice* choice =
+                value == "true" ? choice_setting(option, "1") : value == "false" ? choice_setting(option, "0") : nullptr;
+            if (!choice) refuse(setting, value, "true or false");
+            return choice->keyword;
+        }
+        case Vendor_Syntax::keyword: {
+            int index = choice_index(keywords, value);
+            if (index < 0) refuse(setting, value, keyword_list(keywords));
+            return keywords[static_cast<std::size_t>(index)].choice;
+        }
+        case Vendor_Syntax::margin:
+            if (option.find(value)) return std::string(value);
+            break;
+        case Vendor_Syntax::user_code:
+            if (const printing::Print_Choice* choice = choice_setting(option, value)) return choice->keyword;
+            break;
+    }
+    return std::string(custom_prefix) + std::string(value);
+}
+
 }  // namespace
 
 const std::vector<Vendor_Setting>& vendor_settings() { return table; }
@@ -57,67 +80,52 @@ const std::vector<Vendor_Setting>& vendor_settings() { return table; }
 std::vector<const Vendor_Setting*> offered_settings(const Model& model) {
     std::vector<const Vendor_Setting*> offered;
     for (const Vendor_Setting& setting : table)
-        if (model.offered.count(setting.key)) offered.push_back(&setting);
+        if (model.option(setting.option)) offered.push_back(&setting);
     return offered;
 }
 
-std::vector<Option_Choice> keyword_choices(const Model& model, const Vendor_Setting& setting) {
-    if (is_key(setting, sk::PlotPos)) return plot_positions;
-    if (is_key(setting, sk::DirectPriSW)) return feed_directions;
-    if (is_key(setting, sk::EndEmuMode)) return end_emulation_choices(model.device_id);
-    return {};
+const printing::Print_Option& setting_option(const Model& model, const Vendor_Setting& setting) {
+    const printing::Print_Option* option = model.option(setting.option);
+    if (!option) throw Setting_Error(std::string(setting.name) + ": the model has no such setting");
+    return *option;
 }
 
-std::string ipp_value(const Model& model, const Vendor_Setting& setting, const Stored_Setting& value) {
+std::vector<Option_Choice> keyword_choices(const Model& model, const Vendor_Setting& setting) {
+    if (setting.syntax != Vendor_Syntax::keyword) return {};
+    return ipp_choices(setting_option(model, setting));
+}
+
+std::string stored_ipp_value(const Model& model, const Vendor_Setting& setting) {
+    const printing::Print_Option& option = setting_option(model, setting);
+    auto stored = model.stored.find(option.setting);
+    const Stored_Setting value = stored == model.stored.end() ? Stored_Setting{} : stored->second;
     switch (setting.syntax) {
         case Vendor_Syntax::boolean: return value.number != 0 ? "true" : "false";
         case Vendor_Syntax::margin: return std::to_string(value.number);
         case Vendor_Syntax::user_code: return HT_Utf8(value.text);
         case Vendor_Syntax::keyword: {
-            std::vector<Option_Choice> choices = keyword_choices(model, setting);
-            long index = value.number - choice_base(setting);
             // A stored value outside the model's choices shows as its first choice.
-            if (index < 0 || index >= static_cast<long>(choices.size())) index = 0;
-            return choices.empty() ? std::string() : choices[static_cast<std::size_t>(index)].keyword;
+            std::vector<Option_Choice> keywords = ipp_choices(option);
+            const printing::Print_Choice* choice = choice_setting(option, std::to_string(value.number));
+            for (const Option_Choice& keyword : keywords)
+                if (choice && keyword.choice == choice->keyword) return keyword.keyword;
+            return keywords.empty() ? std::string() : keywords.front().keyword;
         }
     }
     return {};
 }
 
-Stored_Setting setting_value(const Model& model, const Vendor_Setting& setting, std::string_view value) {
-    Stored_Setting result;
-    switch (setting.syntax) {
-        case Vendor_Syntax::boolean:
-            if (value != "true" && value != "false") refuse(setting, value, "true or false");
-            result.number = value == "true" ? 1 : 0;
-            break;
-        case Vendor_Syntax::margin: {
-            long number = -1;
-            auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-            if (error != std::errc() || end != value.data() + value.size() || number < setting_bounds::margin_lowest ||
-                number > setting_bounds::margin_highest)
-                refuse(setting, value, "an integer from 0 to 200");
-            result.number = number;
-            break;
-        }
-        case Vendor_Syntax::keyword: {
-            std::vector<Option_Choice> choices = keyword_choices(model, setting);
-            int index = choice_index(choices, value);
-            if (index < 0) refuse(setting, value, keyword_list(choices));
-            result.number = index + choice_base(setting);
-            break;
-        }
-        case Vendor_Syntax::user_code: {
-            std::u16string code = HT_Utf16(value);
-            if (code.size() > static_cast<std::size_t>(setting_bounds::user_code_digits) ||
-                !setting_bounds::user_code_digits_only(code))
-                refuse(setting, value, "a user code of up to 8 digits 0 to 9");
-            result.text = code;
-            result.is_text = true;
-            break;
-        }
+std::string setting_choice(const Model& model, const Vendor_Setting& setting, std::string_view value) {
+    const printing::Print_Option& option = setting_option(model, setting);
+    std::string choice = unchecked_choice(option, setting, keyword_choices(model, setting), value);
+    try {
+        printing::print_choice_value(option, choice);
+    } catch (const printing::Print_Option_Error& error) {
+        // The option's message begins with its own keyword; the user chose by the attribute.
+        std::string message = error.what();
+        throw Setting_Error(std::string(setting.name) + message.substr(std::min(option.keyword.size(), message.size())));
     }
-    return result;
+    return choice;
 }
 
 Vendor_Values printer_defaults(ipp_t* driver_attrs, const Model& model) {
@@ -133,16 +141,17 @@ Vendor_Values printer_defaults(ipp_t* driver_attrs, const Model& model) {
     return defaults;
 }
 
-Custom_Values custom_values(const Model& model, const Vendor_Values& defaults, int num_options,
-                            const cups_option_t* options) {
-    Custom_Values values = model.stored;
+printing::Option_Choices vendor_choices(const Model& model, const Vendor_Values& defaults, int num_options,
+                                        const cups_option_t* options) {
+    printing::Option_Choices choices;
     for (const Vendor_Setting* setting : offered_settings(model)) {
         const char* value = cupsGetOption(setting->name, num_options, const_cast<cups_option_t*>(options));
         auto saved = defaults.find(setting->name);
-        if (value) values[setting->key] = setting_value(model, *setting, value);
-        else if (saved != defaults.end()) values[setting->key] = setting_value(model, *setting, saved->second);
+        if (value) choices.emplace_back(setting->option, setting_choice(model, *setting, value));
+        else if (saved != defaults.end())
+            choices.emplace_back(setting->option, setting_choice(model, *setting, saved->second));
     }
-    return values;
+    return choices;
 }
 
 }  // namespace trv8::printer_app

@@ -5,6 +5,7 @@
 
 #include "host/ht_string.h"
 #include "option_building.h"
+#include "printing/colour_entries.h"
 
 namespace trv8::printing {
 
@@ -23,15 +24,15 @@ constexpr Colour_Name colour_names[] = {
     {"Color", "RGB", "Colour", "カラー"},
 };
 
-// Monochrome entries (kind 3) plot without colour raster; the others with it.
-constexpr int monochrome_kind = 3, colour_raster_code = 4, monochrome_code = 0;
+// Colour entries plot with colour raster; the others without.
+constexpr int colour_raster_code = 4, monochrome_code = 0;
 
 struct Entry_Name {
     std::string colour;
     int dpi = 0;
 };
 
-std::optional<Entry_Name> split_entry_name(const std::u16string& name) {
+std::optional<Entry_Name> split_entry_name(std::u16string_view name) {
     std::string text = HT_Utf8(name);
     std::size_t cut = text.rfind('_');
     if (cut == std::string::npos) return std::nullopt;
@@ -58,6 +59,16 @@ std::vector<Entry_Name> entry_names(const HT_Std_Plotter_Definition& model) {
 std::string dpi_keyword(int dpi) { return std::to_string(dpi) + "dpi"; }
 
 }  // namespace
+
+int entry_dpi(std::u16string_view entry_name) {
+    std::optional<Entry_Name> name = split_entry_name(entry_name);
+    return name ? name->dpi : 0;
+}
+
+bool is_colour_entry(const HT_ResColorMem_Entry& entry) {
+    constexpr int monochrome_kind = 3;
+    return entry.kind_code != monochrome_kind && entry.count > 0;
+}
 
 std::vector<Print_Option> colour_options(const HT_Std_Plotter_Definition& model) {
     Print_Option colour = make_option("ColorModel", "Colour", "カラー", Option_Target::colour_model, Option_Group::colour);
@@ -116,7 +127,7 @@ void select_colour_entry(HT_Std_Plotter_Definition& model, const std::optional<s
     if (!entry)
         throw Print_Option_Error("ColorModel and Resolution: the model has no " + colour + " mode at " + dpi + " dpi");
     rcm.name = rcm.current.name = name;
-    rcm.current.color_code = entry->kind_code == monochrome_kind ? monochrome_code : colour_raster_code;
+    rcm.current.color_code = is_colour_entry(*entry) ? colour_raster_code : monochrome_code;
     rcm.current.resolution[0] = rcm.current.resolution[1] = static_cast<float>(split_entry_name(name)->dpi);
 }
 

@@ -6,11 +6,10 @@
 #include "description/custom_settings_schema.h"
 #include "host/custom.h"
 #include "host/ht_string.h"
-#include "jobticket/job_conditions.h"
-#include "jobticket/model_option_tables.h"
 #include "jobticket/read_job_inputs.h"
 #include "model_settings.h"
 #include "option_building.h"
+#include "printing/paper_sources.h"
 
 namespace trv8::printing {
 
@@ -71,22 +70,14 @@ Print_Option page_size_option(const HT_Std_Plotter_Definition& model) {
 // each counted from 1.
 Print_Option input_slot_option(const HT_Std_Plotter_Definition& model) {
     Print_Option option = make_option("InputSlot", "Paper source", "給紙", Option_Target::media_source);
-    Custom_Settings settings;
-    settings.device_id = static_cast<std::int32_t>(stored_long(model, setting_key::Device_ID));
-    settings.can_do_orb = static_cast<std::int32_t>(stored_long(model, setting_key::CanDoOrb));
-    int rolls = 0, bypasses = 0, sheets = 0;
     const std::u16string& stored = model.get_plotter_configuration()->get_media_configuration()->source_name;
-    for (std::int32_t i = 0; i < jobticket::paper_source_count(settings.device_id); ++i) {
-        Job_Inputs inputs;
-        inputs.source_index = i;
-        jobticket::Job_Conditions kind = jobticket::job_conditions(settings, inputs);
-        std::string name = "P" + std::to_string(i);
-        int number = kind.roll_source ? ++rolls : kind.bypass_source ? ++bypasses : ++sheets;
-        std::string text = kind.roll_source ? "Roll " : kind.bypass_source ? "Bypass feed " : "Sheet source ";
-        std::string text_ja = kind.roll_source ? "ロール " : kind.bypass_source ? "手差し " : "カット紙 ";
-        std::string suffix = std::to_string(number) + " (" + name + ")";
-        option.choices.push_back(make_choice(name, text + suffix, text_ja + suffix, name));
-        if (HT_Utf16(name) == stored) option.default_choice = name;
+    for (const Model_Source& source : model_paper_sources(model)) {
+        const bool roll = source.kind == Source_Kind::roll, bypass = source.kind == Source_Kind::bypass;
+        std::string text = roll ? "Roll " : bypass ? "Bypass feed " : "Sheet source ";
+        std::string text_ja = roll ? "ロール " : bypass ? "手差し " : "カット紙 ";
+        std::string suffix = std::to_string(source.number) + " (" + source.name + ")";
+        option.choices.push_back(make_choice(source.name, text + suffix, text_ja + suffix, source.name));
+        if (HT_Utf16(source.name) == stored) option.default_choice = source.name;
     }
     return option;
 }

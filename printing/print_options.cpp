@@ -37,8 +37,9 @@ std::string custom_value(const Print_Option& option, std::string_view value) {
     return std::string(value);
 }
 
-// The value a choice sets: one of the option's choices, or a checked custom value.
-std::string choice_value(const Print_Option& option, std::string_view choice) {
+}  // namespace
+
+std::string print_choice_value(const Print_Option& option, std::string_view choice) {
     if (const Print_Choice* c = option.find(choice)) return c->value;
     if (option.custom != Custom_Value::none && choice.starts_with(custom_prefix))
         return custom_value(option, choice.substr(custom_prefix.size()));
@@ -48,11 +49,13 @@ std::string choice_value(const Print_Option& option, std::string_view choice) {
     throw Print_Option_Error(option.keyword + ": no choice " + quoted(choice) + " (expected one of: " + expected + ")");
 }
 
-const Print_Option& find_option(const std::vector<Print_Option>& options, std::string_view keyword) {
+const Print_Option& find_print_option(const std::vector<Print_Option>& options, std::string_view keyword) {
     for (const Print_Option& o : options)
         if (o.keyword == keyword) return o;
     throw Print_Option_Error(std::string(keyword) + ": the model has no such option");
 }
+
+namespace {
 
 void set_setting(HT_Std_Plotter_Configuration& config, const Print_Option& option, const std::string& value) {
     HT_Std_Custom_Configurations& items = *config.get_custom_configuration();
@@ -103,8 +106,8 @@ void apply_print_options(HT_Std_Plotter_Definition& model, const Option_Choices&
     HT_Media_Configuration& media = *config.get_media_configuration();
     std::optional<std::string> colour, resolution;
     for (const auto& [keyword, choice] : choices) {
-        const Print_Option& option = find_option(options, keyword);
-        std::string value = choice_value(option, choice);
+        const Print_Option& option = find_print_option(options, keyword);
+        std::string value = print_choice_value(option, choice);
         switch (option.target) {
             case Option_Target::custom_setting: set_setting(config, option, value); break;
             case Option_Target::media_size: {

@@ -80,6 +80,9 @@ constexpr Setting_Row setting_rows[] = {
      Custom_Value::none},
     {setting_key::PenRed, "PenColor", "Red pens", "ﾍﾟﾝ色", colour, false, black_red, Custom_Value::none},
     {setting_key::ImageRed, "ImageColor", "Images", "ｲﾒｰｼﾞ", colour, false, black_red, Custom_Value::none},
+    // Carried to the driver for the finisher; no command depends on them.
+    {setting_key::Punch, "Punch", "Punch", "", finishing, true, off_on, Custom_Value::none},
+    {setting_key::Edgefold, "EdgeFold", "Edge fold", "", finishing, true, off_on, Custom_Value::none},
     {setting_key::FolderStamp, "FolderStamp", "Folder stamp", "折り機ｽﾀﾝﾌﾟ", finishing, true, off_on,
      Custom_Value::none},
     {setting_key::DirectPriSW, "FeedDirection", "Preferred paper direction", "優先用紙方向", finishing, false,

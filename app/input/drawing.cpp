@@ -10,6 +10,10 @@
 
 namespace trv8::input {
 
+// A drawing holds millions of primitives: what one type needs in bulk (rows, colours) is held
+// apart, so that every primitive does not pay for it.
+static_assert(sizeof(Primitive) <= 256, "a primitive's large parts belong out of line");
+
 std::string_view type_name(const Shape& shape) {
     return std::visit([](const auto& s) { return s.type_name; }, shape);
 }

@@ -34,7 +34,7 @@ struct Action_Call {
     }
     // The file's values become the renderer's indices; colours no index can carry go as RGB rows.
     void operator()(const Index_Image& s) const {
-        if (auto map = renderer_indices(s.colors, renderer.current_renderer_options().palette())) {
+        if (auto map = renderer_indices(*s.colors, renderer.current_renderer_options().palette())) {
             const std::vector<std::uint8_t> rows = mapped_rows(s, *map);
             renderer.draw<HT_ACTION_DCI_INDEXED_IMAGE>(rendition, s.first, s.second, s.row_bytes,
                                                        static_cast<const void*>(rows.data()));

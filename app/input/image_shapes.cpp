@@ -105,7 +105,7 @@ Shape read_index_image(const Json_Node& p, Shape_Context& c) {
     Image_Request request = image_request(p, c);
     auto pixels = decoded_pixels<Index_Pixels>(p, c, Index_Image::type_name, request);
     return Index_Image{index_rows(pixels, row_placement(p, c, request, pixels.width, pixels.height)),
-                       index_colors(pixels)};
+                       std::make_shared<const std::array<HT_RGB32, 256>>(index_colors(pixels))};
 }
 
 Shape read_rgb_image(const Json_Node& p, Shape_Context& c) {

@@ -37,7 +37,7 @@ std::vector<std::uint8_t> mapped_rows(const Index_Image& image, const Index_Map&
 
 std::vector<HT_RGB32> colored_rows(const Index_Image& image) {
     std::vector<HT_RGB32> rows(image.rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = image.colors[image.rows[i]];
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = (*image.colors)[image.rows[i]];
     return rows;
 }
 

@@ -1,5 +1,6 @@
-// The host's thread pool: every step of a loop runs once, loops follow one another, a step's
-// exception reaches the caller after the loop, and a loop inside a step runs on that step's thread.
+// The host's thread pool: every step of a loop runs once, loops follow one another, a loop can
+// be started and waited for apart, a step's exception reaches the caller after the loop, and a
+// loop inside a step runs on that step's thread.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -32,6 +33,20 @@ TEST(Thread_Pool, TheFirstExceptionReachesTheCallerOnceAllStepsAreDone) {
     EXPECT_EQ(100, done.load());
     pool.run(4, [&](std::size_t) { ++done; });  // the pool still works
     EXPECT_EQ(104, done.load());
+}
+
+TEST(Thread_Pool, AStartedLoopRunsWhileTheCallerWorksAndEndsAtItsWait) {
+    for (std::size_t workers : {0u, 4u}) {
+        HT_Thread_Pool pool(workers);
+        std::vector<std::atomic<int>> runs(50);
+        const bool started = pool.start(runs.size(), [&](std::size_t i) { ++runs[i]; });
+        EXPECT_EQ(workers > 0, started);
+        pool.wait(started);
+        for (const auto& r : runs) ASSERT_EQ(1, r.load());
+        EXPECT_THROW(pool.wait(pool.start(9, [](std::size_t i) {
+            if (i == 8) throw std::runtime_error("step");
+        })), std::runtime_error);
+    }
 }
 
 TEST(Thread_Pool, ALoopInsideAStepRunsOnItsThread) {

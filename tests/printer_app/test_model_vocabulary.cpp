@@ -62,9 +62,13 @@ TEST(Model_Vocabulary, SourcesTraysAndEmulationsAreUniqueKeywordsOfTheModelsRows
         EXPECT_EQ(sources.size(), printer_model.sources.size()) << model.driver_name;
         EXPECT_EQ(printer_model.sources.size(),
                   std::min<std::size_t>(max_paper_sources, jobticket::paper_source_count(model.device_id)));
-        const std::vector<Option_Choice> lists[] = {printer_model.trays, end_emulation_choices(model.device_id)};
-        const std::int32_t sizes[] = {jobticket::output_tray_row(model.device_id).size(),
-                                      jobticket::end_emulation_row(model.device_id).size()};
+        // The output bins and emulations are the entries of the model's rows, where it offers them.
+        const printing::Print_Option* emulation = model.option("EndEmulation");
+        const std::vector<Option_Choice> lists[] = {printer_model.trays,
+                                                    emulation ? ipp_choices(*emulation) : std::vector<Option_Choice>{}};
+        const std::int32_t sizes[] = {
+            model.option("OutputBin") ? jobticket::output_tray_row(model.device_id).size() : 0,
+            emulation ? jobticket::end_emulation_row(model.device_id).size() : 0};
         for (int l = 0; l < 2; ++l) {
             std::set<std::string> keywords;
             for (const Option_Choice& choice : lists[l]) {
@@ -99,8 +103,12 @@ TEST(Model_Vocabulary, SettingValuesAreTakenOnlyWithinTheModelsChoices) {
         for (const Vendor_Setting* offered : offered_settings(*model))
             if (std::string(offered->name) == c.attribute) setting = offered;
         ASSERT_NE(setting, nullptr) << c.attribute;
-        if (c.taken) EXPECT_EQ(setting_value(*model, *setting, c.value).number, c.number) << c.attribute << c.value;
-        else EXPECT_THROW(setting_value(*model, *setting, c.value), Setting_Error) << c.attribute << c.value;
+        const printing::Print_Option& option = setting_option(*model, *setting);
+        if (c.taken)
+            EXPECT_EQ(printing::print_choice_value(option, setting_choice(*model, *setting, c.value)),
+                      std::to_string(c.number))
+                << c.attribute << c.value;
+        else EXPECT_THROW(setting_choice(*model, *setting, c.value), Setting_Error) << c.attribute << c.value;
     }
     // The user code: up to 8 digits, on a model that takes one.
     const Model* coded = context().catalogue().find("trv8_3100");
@@ -108,15 +116,37 @@ TEST(Model_Vocabulary, SettingValuesAreTakenOnlyWithinTheModelsChoices) {
     for (const Vendor_Setting* offered : offered_settings(*coded))
         if (std::string(offered->name) == "trv8-user-code") user_code = offered;
     ASSERT_NE(user_code, nullptr);
-    EXPECT_EQ(setting_value(*coded, *user_code, "12345678").text, u"12345678");
-    EXPECT_EQ(setting_value(*coded, *user_code, "").text, u"");
-    for (const char* bad : {"123456789", "12a4", "12 4", "１２３"})
-        EXPECT_THROW(setting_value(*coded, *user_code, bad), Setting_Error) << bad;
+    const printing::Print_Option& code = setting_option(*coded, *user_code);
+    EXPECT_EQ(printing::print_choice_value(code, setting_choice(*coded, *user_code, "12345678")), "12345678");
+    EXPECT_EQ(printing::print_choice_value(code, setting_choice(*coded, *user_code, "")), "");
+    for (const char* bad : {"123456789", "12a4", "12 4", "１２３", "None"})
+        EXPECT_THROW(setting_choice(*coded, *user_code, bad), Setting_Error) << bad;
     // A model offers only its own settings: model 0 has no user code and no left margin.
     const Model* first = context().catalogue().find("trv8_3000");
     for (const Vendor_Setting* offered : offered_settings(*first))
         EXPECT_TRUE(std::string(offered->name) != "trv8-user-code" && std::string(offered->name) != "trv8-left-margin")
             << offered->name;
+}
+
+// The printer's attributes and the PPD's options are one set of choices: a value of either
+// names the same choice, so both set the configuration the same way.
+TEST(Model_Vocabulary, IppValuesNameThePpdsChoices) {
+    const Model* model = context().catalogue().find("trv8_4200");
+    ASSERT_NE(model, nullptr);
+    const char* names[] = {"trv8-top-margin", "trv8-plot-position", "trv8-mirror", "trv8-all-black",
+                           "trv8-end-emulation"};
+    const char* values[] = {"15", "left", "true", "false", "quill"};
+    cups_option_t* options = nullptr;
+    int count = 0;
+    for (int i = 0; i < 5; ++i) count = cupsAddOption(names[i], values[i], count, &options);
+    const printing::Option_Choices choices = vendor_choices(*model, {{"trv8-bottom-margin", "20"}}, count, options);
+    cupsFreeOptions(count, options);
+    const printing::Option_Choices expected = {{"EndEmulation", "QUILL"}, {"TopMargin", "Custom.15"},
+                                               {"BottomMargin", "20"},    {"PlotPosition", "Left"},
+                                               {"MirrorPrint", "True"},   {"FillMode", "AsDrawn"}};
+    for (const auto& choice : expected)
+        EXPECT_NE(std::find(choices.begin(), choices.end(), choice), choices.end()) << choice.first;
+    EXPECT_EQ(choices.size(), expected.size());
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #pragma once
 // The rows of a band made into raster rows on the host's threads, a batch at a time, each
-// thread in buffers of its own, and written in order: the bytes are those of sending the rows
-// one by one.
+// thread in buffers of its own, and written in order while the next batch is made: the bytes
+// are those of sending the rows one by one.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -35,5 +36,5 @@ private:
     HPGL2_Driver& m_d;
     std::size_t m_threads = 0;
     std::vector<std::unique_ptr<Maker>> m_makers;
-    std::vector<Encoded_Row> m_batch;
+    std::vector<Encoded_Row> m_batches[2];  // one written while the next is made
 };

@@ -44,22 +44,36 @@ HT_Thread_Pool::~HT_Thread_Pool() {
 }
 
 void HT_Thread_Pool::run(std::size_t tasks, const std::function<void(std::size_t)>& task) {
-    if (tasks == 0) return;
-    if (in_pool_task || m_workers.empty() || tasks == 1) {
+    wait(start(tasks, task));
+}
+
+bool HT_Thread_Pool::start(std::size_t tasks, std::function<void(std::size_t)> task) {
+    if (in_pool_task || m_workers.empty() || tasks <= 1) {
         for (std::size_t i = 0; i < tasks; ++i) task(i);
-        return;
+        return false;
     }
-    std::lock_guard one_loop(m_run);
-    std::unique_lock lock(m_mutex);
-    m_task = &task;
+    m_run.lock();
+    m_started = std::move(task);
+    std::lock_guard lock(m_mutex);
+    m_task = &m_started;
     m_tasks = tasks;
     m_next = 0;
     m_error = nullptr;
     m_wake.notify_all();
+    return true;
+}
+
+void HT_Thread_Pool::wait(bool started) {
+    if (!started) return;
+    std::unique_lock lock(m_mutex);
     take_tasks(lock);
     m_done.wait(lock, [&] { return m_next >= m_tasks && m_running == 0; });
     m_task = nullptr;
-    if (std::exception_ptr error = std::exchange(m_error, nullptr)) std::rethrow_exception(error);
+    std::exception_ptr error = std::exchange(m_error, nullptr);
+    lock.unlock();
+    m_started = nullptr;
+    m_run.unlock();
+    if (error) std::rethrow_exception(error);
 }
 
 void HT_Thread_Pool::work() {

@@ -75,6 +75,13 @@ public:
 
 using Option_Choices = std::vector<std::pair<std::string, std::string>>;  // keyword, choice
 
+// The option `keyword` of `options`. Throws Print_Option_Error when there is none.
+const Print_Option& find_print_option(const std::vector<Print_Option>& options, std::string_view keyword);
+
+// The value `choice` sets: one of the option's choices, or a "Custom.<value>" checked as the
+// option requires. Throws Print_Option_Error, the message beginning with the option's keyword.
+std::string print_choice_value(const Print_Option& option, std::string_view choice);
+
 // Sets the choices onto the configuration of `model` (as loaded from the model data): each
 // keyword must be one of model_print_options, each choice one of its choices or, where the
 // option takes one, "Custom.<value>". Throws Print_Option_Error; the definition is then unchanged.

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <functional>
 #include <optional>
 #include <string>
@@ -63,8 +64,9 @@ struct Index_Image : Image_Rows {  // one 8-bit value per pixel
     static constexpr std::string_view type_name = "index_image";
     // The colour each value stands for in the file (gray levels, or the file's palette with
     // black past its end). The values are the file's, not the renderer's palette indices: the
-    // player converts them for the renderer it plays on.
-    std::array<HT_RGB32, 256> colors{};
+    // player converts them for the renderer it plays on. Held apart, so that every primitive of
+    // a drawing does not carry an index image's kilobyte.
+    std::shared_ptr<const std::array<HT_RGB32, 256>> colors;
 };
 struct RGB_Image : Image_Rows {  // one HT_RGB32 per pixel
     static constexpr std::string_view type_name = "rgb_image";

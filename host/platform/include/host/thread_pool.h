@@ -26,12 +26,20 @@ public:
     // Runs task(0) ... task(tasks - 1); the first exception a task throws is thrown here once
     // all have finished. A task that runs a loop of its own runs that loop on its own thread.
     void run(std::size_t tasks, const std::function<void(std::size_t)>& task);
+    // The same in two halves, so that the caller can do other work while the workers run the
+    // tasks: start hands them out and answers true, or runs them at once where run would run
+    // them on the calling thread and answers false; wait, given that answer, takes part in what
+    // is left and returns when all are done (throwing as run does). Each start has its wait
+    // before the calling thread starts another loop.
+    bool start(std::size_t tasks, std::function<void(std::size_t)> task);
+    void wait(bool started);
 
 private:
     void work();
     void take_tasks(std::unique_lock<std::mutex>& lock);
 
-    std::mutex m_run;  // one loop at a time
+    std::mutex m_run;  // one loop at a time, held from start to wait
+    std::function<void(std::size_t)> m_started;  // the task of a loop started
     std::mutex m_mutex;
     std::condition_variable m_wake, m_done;
     const std::function<void(std::size_t)>* m_task = nullptr;
