@@ -1,17 +1,15 @@
 #include "inspect_command.h"
 
-#include <span>
-
 #include "decoder/decoder.h"
-#include "file_text.h"
+#include "job_file.h"
 
 namespace trv8::app {
 
 int run_inspect(const std::filesystem::path& job, std::ostream& out, std::ostream& err) {
     try {
-        std::string bytes = read_file(job);
-        trv8::decoder::print_listing(
-            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), out);
+        const JobFile file(job);
+        const auto source = file.open();
+        trv8::decoder::print_listing(*source, out);
         return 0;
     } catch (const std::exception& error) {
         err << "trv8plot: " << error.what() << "\n";

@@ -1,6 +1,8 @@
 // trv8plot: plots drawings through the TRV8 plotter driver and inspects the jobs it writes.
 #include <CLI/CLI.hpp>
+#include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "configure_command.h"
 #include "document_options.h"
@@ -40,12 +42,18 @@ int main(int argc, char** argv) {
     int dpi = default_preview_dpi;
     CLI::App* inspect_cmd = app.add_subcommand("inspect", "List the pieces of a job, one a line, or describe it");
     inspect_cmd->add_flag("--summary", summary, "The job in words: settings, page, pens, drawing and raster");
-    inspect_cmd->add_option("JOB", job, "Job file")->required();
+    inspect_cmd->add_option("JOB", job, "Job file, - for standard input")->required();
 
     CLI::App* preview_cmd = app.add_subcommand("preview", "Render a job as the printer would print it");
-    preview_cmd->add_option("JOB", job, "Job file")->required();
-    preview_cmd->add_option("-o,--output", picture, "Picture (PNG)")->required();
-    preview_cmd->add_option("--dpi", dpi, "Resolution in dots per inch")->check(CLI::Range(1, 1200));
+    int preview_page = 0;
+    preview_cmd->add_option("JOB", job, "Job file, - for standard input")->required();
+    preview_cmd->add_option("-o,--output", picture,
+                            "Picture: PNG of one page, page-%d.png for every page, or a PDF of every page")
+        ->required();
+    preview_cmd->add_option("--dpi", dpi, "Resolution in dots per inch; for a PDF the thinnest line (default 600)")
+        ->check(CLI::Range(1, 1200));
+    preview_cmd->add_option("--page", preview_page, "The page a PNG shows, from 1; default 1")
+        ->check(CLI::PositiveNumber);
 
     trv8::app::Configure_Options configure;
     std::string configure_config, screenshot, configure_module;
@@ -74,7 +82,15 @@ int main(int argc, char** argv) {
     }
     if (*models_cmd) return trv8::app::run_models(models, std::cout, std::cerr);
     if (*plot_cmd) return trv8::app::run_plot(plot, std::cout, std::cerr);
-    if (*preview_cmd) return trv8::app::run_preview(job, picture, dpi, std::cout, std::cerr);
+    if (*preview_cmd) {
+        // A proof's thinnest line is the printer's dot, not a screen picture's pixel.
+        constexpr int pdf_default_dpi = 600;
+        const bool pdf = std::filesystem::path(picture).extension() == ".pdf";
+        const int preview_dpi = pdf && !preview_cmd->count("--dpi") ? pdf_default_dpi : dpi;
+        std::optional<int> page;
+        if (preview_cmd->count("--page")) page = preview_page;
+        return trv8::app::run_preview(job, picture, preview_dpi, page, std::cout, std::cerr);
+    }
     if (summary) return trv8::app::run_summary(job, std::cout, std::cerr);
     return trv8::app::run_inspect(job, std::cout, std::cerr);
 }

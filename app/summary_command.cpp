@@ -1,21 +1,17 @@
 #include "summary_command.h"
 
-#include <cstdint>
-#include <span>
-#include <string>
-
 #include "decoder/decoder.h"
-#include "file_text.h"
+#include "job_file.h"
 #include "preview/summary.h"
 
 namespace trv8::app {
 
 int run_summary(const std::filesystem::path& job, std::ostream& out, std::ostream& err) {
     try {
-        const std::string bytes = read_file(job);
-        const auto pieces = trv8::decoder::decode(
-            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-        out << trv8::preview::describe_job(pieces);
+        const JobFile file(job);
+        const auto source = file.open();
+        trv8::decoder::PieceReader reader(*source);
+        out << trv8::preview::describe_job(reader);
         return 0;
     } catch (const std::exception& error) {
         err << "trv8plot: " << error.what() << "\n";

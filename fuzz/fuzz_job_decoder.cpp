@@ -1,6 +1,8 @@
 // Fuzz target: the job decoder, as `trv8plot inspect` lists a job, and as the tests read jobs:
-// every piece described and asked for its values, every raster row decompressed. The pieces
-// must cover the job without gaps or overlaps.
+// every piece described and asked for its values, every raster row decompressed in every
+// method with the seed rows kept. The pieces must cover the job without gaps or overlaps, and
+// the job read as a stream in small reads must give the same pieces.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "decoder/decoder.h"
+#include "decoder/row_decompressor.h"
 
 namespace {
 
@@ -41,6 +44,39 @@ void check_coverage(const std::vector<d::Piece>& pieces, std::size_t size) {
     }
 }
 
+// The job a few bytes a read, the size of each read taken from the job itself.
+class Trickle : public d::ByteSource {
+public:
+    explicit Trickle(std::span<const std::uint8_t> job) : job_(job) {}
+    std::size_t read(std::uint8_t* into, std::size_t most) override {
+        std::size_t n = job_.empty() ? 0 : 1 + job_[at_ % job_.size()] % 7;
+        n = std::min({n, most, job_.size() - at_});
+        std::copy_n(job_.data() + at_, n, into);
+        at_ += n;
+        return n;
+    }
+
+private:
+    std::span<const std::uint8_t> job_;
+    std::size_t at_ = 0;
+};
+
+void check_streamed(std::span<const std::uint8_t> job, const std::vector<d::Piece>& pieces) {
+    Trickle source(job);
+    d::PieceReader reader(source);
+    std::size_t k = 0;
+    while (auto piece = reader.next()) {
+        if (k >= pieces.size() || piece->offset != pieces[k].offset || piece->length != pieces[k].length ||
+            piece->kind != pieces[k].kind || piece->data != pieces[k].data)
+            broken("the streamed job reads another piece", *piece);
+        ++k;
+    }
+    if (k != pieces.size()) {
+        std::fprintf(stderr, "the streamed job has %zu of %zu pieces\n", k, pieces.size());
+        std::abort();
+    }
+}
+
 void read_values(const d::Piece& piece) {
     (void)piece.ints();
     (void)piece.reals();
@@ -60,6 +96,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<d::Piece> pieces = d::decode(job);
     check_coverage(pieces, size);
     for (const d::Piece& piece : pieces) read_values(piece);
+    check_streamed(job, pieces);
+    d::RowDecompressor rows;
+    for (const d::Piece& piece : pieces)
+        if (piece.raster) (void)rows.decode(piece.raster->method, piece.data, piece.raster->form == 'V' ? 1 : 0);
     (void)d::pjl_lines(pieces);
     (void)d::device_commands(pieces);
     (void)d::hpgl_commands(pieces);

@@ -267,6 +267,12 @@ void print_listing(std::span<const std::uint8_t> job, std::ostream& out)
     while (auto piece = reader.next()) out << describe(*piece) << '\n';
 }
 
+void print_listing(ByteSource& job, std::ostream& out)
+{
+    PieceReader reader(job);
+    while (auto piece = reader.next()) out << describe(*piece) << '\n';
+}
+
 std::vector<const Piece*> find_all(const std::vector<Piece>& pieces, Kind kind)
 {
     std::vector<const Piece*> found;

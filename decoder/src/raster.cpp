@@ -1,6 +1,7 @@
-#include "decoder/decoder.h"
-
 #include <algorithm>
+
+#include "decoder/decoder.h"
+#include "decoder/row_decompressor.h"
 
 namespace trv8::decoder {
 
@@ -10,15 +11,27 @@ DecodedRow decode_row(int method, std::span<const std::uint8_t> data)
     if (method == 0) {
         row.supported = true;
         row.bytes.assign(data.begin(), data.end());
-        return row;
+    } else if (method == 2) {
+        row.supported = true;
+        row.bytes = decode_packbits(data, row.complete);
     }
-    if (method != 2) return row;
+    return row;
+}
 
-    // TIFF PackBits: header h >= 0 copies h + 1 literal bytes, h in -127..-1 repeats the next
-    // byte 1 - h times, -128 is a no-op.
-    row.supported = true;
+// Compression method 2, TIFF PackBits: header h >= 0 copies h + 1 literal bytes, h in
+// -127..-1 repeats the next byte 1 - h times, -128 is a no-op.
+std::vector<std::uint8_t> decode_packbits(std::span<const std::uint8_t> data, bool& complete)
+{
+    struct {
+        std::vector<std::uint8_t> bytes;
+        bool complete = true;
+    } row;
     std::size_t i = 0;
     while (i < data.size()) {
+        if (row.bytes.size() > kMaxRowBytes) {
+            row.complete = false;
+            break;
+        }
         const auto header = static_cast<std::int8_t>(data[i++]);
         if (header >= 0) {
             const std::size_t want = static_cast<std::size_t>(header) + 1;
@@ -35,7 +48,8 @@ DecodedRow decode_row(int method, std::span<const std::uint8_t> data)
             row.bytes.insert(row.bytes.end(), static_cast<std::size_t>(1 - header), data[i++]);
         }
     }
-    return row;
+    if (!row.complete) complete = false;
+    return row.bytes;
 }
 
 std::vector<std::uint8_t> decompress_row(int method, std::span<const std::uint8_t> data)

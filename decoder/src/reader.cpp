@@ -1,6 +1,8 @@
 #include "decoder/decoder.h"
 
 #include <algorithm>
+
+#include "byte_window.h"
 #include <charconv>
 #include <cmath>
 
@@ -70,11 +72,6 @@ bool carries_data(char esc_char, char group, char letter)
     }
 }
 
-std::string bytes_text(std::span<const std::uint8_t> job, std::size_t from, std::size_t to)
-{
-    return std::string(reinterpret_cast<const char*>(job.data()) + from, to - from);
-}
-
 long pe_value(std::uint64_t u)
 {
     const auto magnitude = static_cast<long>(u >> 1);
@@ -83,7 +80,19 @@ long pe_value(std::uint64_t u)
 
 }  // namespace
 
-PieceReader::PieceReader(std::span<const std::uint8_t> job) : job_(job) {}
+PieceReader::PieceReader(std::span<const std::uint8_t> job)
+    : window_(std::make_unique<ByteWindow>(job)), job_(*window_)
+{
+}
+
+PieceReader::PieceReader(ByteSource& job) : window_(std::make_unique<ByteWindow>(job)), job_(*window_) {}
+
+PieceReader::~PieceReader() = default;
+
+bool PieceReader::within(std::size_t at, std::size_t i)
+{
+    return i - at < kMaxPieceText && job_.has(i);
+}
 
 std::vector<Piece> decode(std::span<const std::uint8_t> job)
 {
@@ -95,13 +104,8 @@ std::vector<Piece> decode(std::span<const std::uint8_t> job)
 
 std::optional<Piece> PieceReader::next()
 {
-    if (pending_) {
-        Piece p = std::move(*pending_);
-        pending_.reset();
-        return p;
-    }
-    const std::size_t n = job_.size();
-    if (pos_ >= n) return std::nullopt;
+    job_.release_before(pos_);
+    if (!job_.has(pos_)) return std::nullopt;
 
     const std::size_t start = pos_;
     if (auto p = try_piece(pos_)) {
@@ -112,21 +116,39 @@ std::optional<Piece> PieceReader::next()
     // Collect bytes that start nothing until something does; one piece for the stretch.
     std::size_t i = start + 1;
     bool truncated = false;
-    for (; i < n; ++i) {
-        auto q = try_piece(i);
-        if (!q) continue;
-        if (q->kind == Kind::Unknown) {  // a lone trailing ESC: part of the same stretch
-            truncated = q->truncated;
-            i = q->offset + q->length;
-        } else {
-            pending_ = std::move(q);
+    while (within(start, i)) {
+        if (job_[i] == kEsc && !job_.has(i + 1)) {  // a lone trailing ESC: part of the stretch
+            truncated = true;
+            ++i;
+            break;
         }
-        break;
+        if (starts_piece(i)) break;
+        ++i;
     }
     Piece u = unknown(start, i);
     u.truncated = truncated;
-    pos_ = pending_ ? pending_->offset + pending_->length : i;
+    pos_ = i;
     return u;
+}
+
+bool PieceReader::starts_piece(std::size_t at)
+{
+    // What try_piece() would read as a piece, without reading it.
+    const std::uint8_t b = job_[at];
+    if (b == kEsc) {
+        if (!job_.has(at + 1)) return false;
+        const std::uint8_t b1 = job_[at + 1];
+        return b1 == kDc2 || (b1 >= 0x21 && b1 <= 0x7E);
+    }
+    if (rtl_mode_) return false;
+    if (b == '@') {
+        static constexpr std::string_view kPjl = "PJL";
+        std::size_t k = 0;
+        while (k < kPjl.size() && job_.has(at + 1 + k) && upper_ascii(static_cast<char>(job_[at + 1 + k])) == kPjl[k]) ++k;
+        if (k == kPjl.size() || (k > 0 && !job_.has(at + 1 + k))) return true;
+    }
+    if (b == ';' || is_space(b)) return true;
+    return is_letter(b) && job_.has(at + 1) && is_letter(job_[at + 1]);
 }
 
 Piece PieceReader::unknown(std::size_t from, std::size_t to) const
@@ -135,17 +157,16 @@ Piece PieceReader::unknown(std::size_t from, std::size_t to) const
     p.kind = Kind::Unknown;
     p.offset = from;
     p.length = to - from;
-    p.text = bytes_text(job_, from, to);
+    p.text = job_.text(from, to);
     return p;
 }
 
 std::optional<Piece> PieceReader::try_piece(std::size_t at)
 {
-    const std::size_t n = job_.size();
     const std::uint8_t b = job_[at];
     if (b == kEsc) {
-        if (at + 1 >= n) {
-            Piece p = unknown(at, n);
+        if (!job_.has(at + 1)) {
+            Piece p = unknown(at, at + 1);
             p.truncated = true;
             return p;
         }
@@ -157,7 +178,7 @@ std::optional<Piece> PieceReader::try_piece(std::size_t at)
             p.kind = Kind::Escape;
             p.offset = at;
             p.length = 2;
-            p.text = bytes_text(job_, at, at + 2);
+            p.text = job_.text(at, at + 2);
             p.esc_char = static_cast<char>(b1);
             apply_escape_state(p);
             return p;
@@ -170,17 +191,16 @@ std::optional<Piece> PieceReader::try_piece(std::size_t at)
         // "@PJL", or as much of it as the job holds before it ends.
         static constexpr std::string_view kPjl = "PJL";
         std::size_t k = 0;
-        while (k < kPjl.size() && at + 1 + k < n && upper_ascii(static_cast<char>(job_[at + 1 + k])) == kPjl[k]) ++k;
-        if (k == kPjl.size() || (k > 0 && at + 1 + k == n)) return parse_pjl(at);
+        while (k < kPjl.size() && job_.has(at + 1 + k) && upper_ascii(static_cast<char>(job_[at + 1 + k])) == kPjl[k]) ++k;
+        if (k == kPjl.size() || (k > 0 && !job_.has(at + 1 + k))) return parse_pjl(at);
     }
     if (b == ';' || is_space(b)) return parse_separator(at);
-    if (is_letter(b) && at + 1 < n && is_letter(job_[at + 1])) return parse_hpgl(at);
+    if (is_letter(b) && job_.has(at + 1) && is_letter(job_[at + 1])) return parse_hpgl(at);
     return std::nullopt;
 }
 
 Piece PieceReader::parse_device_escape(std::size_t at)
 {
-    const std::size_t n = job_.size();
     Piece p;
     p.kind = Kind::DeviceEscape;
     p.offset = at;
@@ -189,76 +209,80 @@ Piece PieceReader::parse_device_escape(std::size_t at)
     const std::size_t from = at + 2;
     std::size_t i = from;
     std::size_t first_space = 0;
-    while (i < n && job_[i] >= 0x20 && job_[i] <= 0x7E) {
+    while (within(at, i) && job_[i] >= 0x20 && job_[i] <= 0x7E) {
         if (job_[i] == kSpace && first_space == 0) first_space = i;
         ++i;
     }
-    if (i + 1 < n && job_[i] == kEsc && job_[i + 1] == kSpace) {
-        p.payload = bytes_text(job_, from, i);
+    if (job_.has(i + 1) && job_[i] == kEsc && job_[i + 1] == kSpace) {
+        p.payload = job_.text(from, i);
         i += 2;
     } else if (first_space != 0) {
-        p.payload = bytes_text(job_, from, first_space);
+        p.payload = job_.text(from, first_space);
         p.short_form = true;
         i = first_space + 1;
     } else {
-        p.payload = bytes_text(job_, from, i);
-        if (i >= n) {
+        p.payload = job_.text(from, i);
+        if (!job_.has(i)) {
             p.truncated = true;
-        } else if (job_[i] == kEsc && i + 1 >= n) {
+        } else if (job_[i] == kEsc && !job_.has(i + 1)) {
             p.truncated = true;
-            i = n;
+            i += 1;
         } else {
             p.malformed = true;
             p.note = "payload not closed by <ESC><SP>";
         }
     }
     p.length = i - at;
-    p.text = bytes_text(job_, at, i);
+    p.text = job_.text(at, i);
     return p;
 }
 
 Piece PieceReader::parse_parameterised(std::size_t at)
 {
-    const std::size_t n = job_.size();
     Piece p;
     p.kind = Kind::Escape;
     p.offset = at;
     p.esc_char = static_cast<char>(job_[at + 1]);
     std::size_t i = at + 2;
-    if (i < n && is_combining_letter(job_[i])) p.esc_group = static_cast<char>(job_[i++]);
-    p.text = bytes_text(job_, at, i);
+    if (job_.has(i) && is_combining_letter(job_[i])) p.esc_group = static_cast<char>(job_[i++]);
+    p.text = job_.text(at, i);
 
     for (;;) {
-        if (i >= n) {
+        if (!job_.has(i)) {
             p.truncated = true;
             break;
         }
         const std::size_t value_start = i;
         if (job_[i] == '+' || job_[i] == '-') ++i;
-        while (i < n && (is_digit(job_[i]) || job_[i] == '.')) ++i;
-        if (i >= n) {
-            p.text += bytes_text(job_, value_start, i);
+        while (within(at, i) && (is_digit(job_[i]) || job_[i] == '.')) ++i;
+        if (!job_.has(i)) {
+            p.text += job_.text(value_start, i);
             p.truncated = true;
             break;
         }
         const std::uint8_t letter = job_[i];
         if (!is_final_letter(letter) && !is_combining_letter(letter)) {
-            p.text += bytes_text(job_, value_start, i);
+            p.text += job_.text(value_start, i);
             p.malformed = true;
             p.note = "escape not terminated";
             break;
         }
         EscParam e;
-        e.value_text = bytes_text(job_, value_start, i);
+        e.value_text = job_.text(value_start, i);
         e.value = parse_number(e.value_text).value_or(0.0);
         e.letter = static_cast<char>(letter);
         ++i;
-        p.text += bytes_text(job_, value_start, i);
+        p.text += job_.text(value_start, i);
         if (carries_data(p.esc_char, p.esc_group, e.letter)) {
             e.data_count = to_count(e.value);
-            const std::size_t take = std::min(e.data_count, n - i);
-            p.data.insert(p.data.end(), job_.begin() + static_cast<std::ptrdiff_t>(i),
-                          job_.begin() + static_cast<std::ptrdiff_t>(i + take));
+            // Data past what a piece holds is passed over without being kept.
+            const std::size_t keep = std::min(e.data_count, kMaxPieceData - std::min(kMaxPieceData, p.data.size()));
+            std::size_t take = job_.take(i, keep, p.data);
+            if (take == keep && keep < e.data_count) {
+                take += job_.skip(i + take, e.data_count - keep);
+                p.malformed = true;
+                p.note = "bulk data past " + std::to_string(kMaxPieceData >> 20) + " MiB is passed over";
+            }
             i += take;
             if (take < e.data_count) {
                 p.esc_params.push_back(std::move(e));
@@ -368,13 +392,12 @@ void PieceReader::apply_escape_state(Piece& p)
 
 Piece PieceReader::parse_pjl(std::size_t at)
 {
-    const std::size_t n = job_.size();
     Piece p;
     p.kind = Kind::Pjl;
     p.offset = at;
     std::size_t i = at;
-    while (i < n && job_[i] != '\n' && job_[i] != kEsc) ++i;
-    if (i >= n) {
+    while (within(at, i) && job_[i] != '\n' && job_[i] != kEsc) ++i;
+    if (!job_.has(i)) {
         p.truncated = true;
     } else if (job_[i] == '\n') {
         ++i;
@@ -383,26 +406,24 @@ Piece PieceReader::parse_pjl(std::size_t at)
         p.note = "PJL line not ended";
     }
     p.length = i - at;
-    p.text = bytes_text(job_, at, i);
+    p.text = job_.text(at, i);
     return p;
 }
 
 Piece PieceReader::parse_separator(std::size_t at)
 {
-    const std::size_t n = job_.size();
     std::size_t i = at;
-    while (i < n && (job_[i] == ';' || is_space(job_[i]))) ++i;
+    while (within(at, i) && (job_[i] == ';' || is_space(job_[i]))) ++i;
     Piece p;
     p.kind = Kind::Separator;
     p.offset = at;
     p.length = i - at;
-    p.text = bytes_text(job_, at, i);
+    p.text = job_.text(at, i);
     return p;
 }
 
 Piece PieceReader::parse_hpgl(std::size_t at)
 {
-    const std::size_t n = job_.size();
     Piece p;
     p.kind = Kind::Hpgl;
     p.offset = at;
@@ -415,33 +436,33 @@ Piece PieceReader::parse_hpgl(std::size_t at)
         parse_label(p, i);
     } else if (p.mnemonic == "DT") {
         // The first parameter is the label terminator itself, any character but ';'.
-        if (i < n && job_[i] == ';') {
+        if (job_.has(i) && job_[i] == ';') {
             label_terminator_ = kEtx;
             p.terminated = true;
             ++i;
-        } else if (i < n && job_[i] != kEsc) {
+        } else if (job_.has(i) && job_[i] != kEsc) {
             label_terminator_ = job_[i];
-            p.params.push_back({bytes_text(job_, i, i + 1), std::nullopt});
+            p.params.push_back({job_.text(i, i + 1), std::nullopt});
             ++i;
-            if (i < n && job_[i] == ',') {
+            if (job_.has(i) && job_[i] == ',') {
                 ++i;
                 Piece rest;
                 parse_parameters(rest, i);
                 p.params.insert(p.params.end(), rest.params.begin(), rest.params.end());
                 p.terminated = rest.terminated;
                 p.truncated = rest.truncated;
-            } else if (i < n && job_[i] == ';') {
+            } else if (job_.has(i) && job_[i] == ';') {
                 p.terminated = true;
                 ++i;
             }
         }
     } else if (p.mnemonic == "SM") {
         // A single symbol character, or nothing to switch symbols off.
-        if (i < n && is_graphic(job_[i]) && job_[i] != ';') {
-            p.params.push_back({bytes_text(job_, i, i + 1), std::nullopt});
+        if (job_.has(i) && is_graphic(job_[i]) && job_[i] != ';') {
+            p.params.push_back({job_.text(i, i + 1), std::nullopt});
             ++i;
         }
-        if (i < n && job_[i] == ';') {
+        if (job_.has(i) && job_[i] == ';') {
             p.terminated = true;
             ++i;
         }
@@ -451,22 +472,21 @@ Piece PieceReader::parse_hpgl(std::size_t at)
 
     if (p.mnemonic == "MS") p.kind = Kind::DeviceCommand;
     p.length = i - at;
-    p.text = bytes_text(job_, at, i);
+    p.text = job_.text(at, i);
     return p;
 }
 
 void PieceReader::parse_parameters(Piece& p, std::size_t& i)
 {
-    const std::size_t n = job_.size();
     const std::size_t start = i;
-    while (i < n) {
+    while (within(start, i)) {
         const std::uint8_t c = job_[i];
         if (c == '"') {
             std::size_t j = i + 1;
-            while (j < n && job_[j] != '"' && job_[j] != kEsc) ++j;
-            if (j >= n) {
+            while (within(start, j) && job_[j] != '"' && job_[j] != kEsc) ++j;
+            if (!job_.has(j)) {
                 p.truncated = true;
-                i = n;
+                i = j;
                 break;
             }
             if (job_[j] == kEsc) {  // an escape never sits inside quoted text of this job
@@ -485,7 +505,7 @@ void PieceReader::parse_parameters(Piece& p, std::size_t& i)
         break;
     }
     std::size_t end = i;
-    if (i < n && job_[i] == ';') {
+    if (job_.has(i) && job_[i] == ';') {
         p.terminated = true;
         ++i;
     } else if (!p.truncated && !p.malformed) {
@@ -495,7 +515,7 @@ void PieceReader::parse_parameters(Piece& p, std::size_t& i)
     }
 
     // Split at commas and white space; a sign after a digit starts a new number.
-    const std::string region = bytes_text(job_, start, end);
+    const std::string region = job_.text(start, end);
     std::size_t k = 0;
     bool after_comma = false;
     bool have_token = false;
@@ -536,11 +556,10 @@ void PieceReader::parse_parameters(Piece& p, std::size_t& i)
 
 void PieceReader::parse_label(Piece& p, std::size_t& i)
 {
-    const std::size_t n = job_.size();
     const std::size_t start = i;
-    while (i < n && job_[i] != label_terminator_ && job_[i] != kEsc) ++i;
-    p.params.push_back({bytes_text(job_, start, i), std::nullopt});
-    if (i >= n) {
+    while (within(start, i) && job_[i] != label_terminator_ && job_[i] != kEsc) ++i;
+    p.params.push_back({job_.text(start, i), std::nullopt});
+    if (!job_.has(i)) {
         p.truncated = true;
     } else if (job_[i] == label_terminator_) {
         p.terminated = true;
@@ -553,7 +572,6 @@ void PieceReader::parse_label(Piece& p, std::size_t& i)
 
 void PieceReader::parse_pe(Piece& p, std::size_t& i)
 {
-    const std::size_t n = job_.size();
     PeRun run;
     enum class Await { Coordinate, Pen, Fraction } await = Await::Coordinate;
     bool seven = false;
@@ -567,7 +585,7 @@ void PieceReader::parse_pe(Piece& p, std::size_t& i)
     long fraction_bits = 0;
     std::string problem;
 
-    while (i < n) {
+    while (within(p.offset, i)) {
         const std::uint8_t raw = job_[i];
         if (raw == ';') {
             p.terminated = true;
@@ -659,7 +677,7 @@ void PieceReader::parse_pe(Piece& p, std::size_t& i)
         ++run.ignored_bytes;
     }
 
-    if (!p.terminated && i >= n)
+    if (!p.terminated && !job_.has(i))
         p.truncated = true;
     else if (problem.empty() && (in_number || have_x || await != Await::Coordinate))
         problem = "run ends inside a value";

@@ -19,7 +19,7 @@ std::string millimetres(double plotter_units)
 
 }  // namespace
 
-Canvas::Canvas(double dpi) : dpi_(dpi)
+Canvas::Canvas(double dpi, PageTarget& target) : dpi_(dpi), target_(target)
 {
     if (!(dpi >= kMinDpi && dpi <= kMaxDpi)) {
         char text[96];
@@ -51,17 +51,17 @@ void Canvas::create(const PlotFrame& frame)
     const double k = pixels_per_plotter_unit();
     const double w = std::ceil(across * k);
     const double h = std::ceil(along * k);
-    if (w < 1 || h < 1 || w > kMaxPictureSide || h > kMaxPictureSide || w * h > double(kMaxPicturePixels))
+    const PixelLimit limit = target_.pixel_limit();
+    const bool too_wide = limit != PixelLimit::None && (w > kMaxPictureSide || h > kMaxPictureSide);
+    const bool too_many = limit == PixelLimit::SideAndTotal && w * h > double(kMaxPicturePixels);
+    if (w < 1 || h < 1 || too_wide || too_many)
         throw PreviewError("the plot size " + millimetres(along) + " x " + millimetres(across) + " mm at " +
                            std::to_string(static_cast<int>(std::lround(dpi_))) + " dpi needs " +
                            std::to_string(static_cast<long long>(w)) + " x " +
                            std::to_string(static_cast<long long>(h)) + " pixels; a preview has at most " +
-                           std::to_string(kMaxPicturePixels) + " pixels and " + std::to_string(kMaxPictureSide) +
-                           " on a side: choose a lower resolution");
-    surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(w), static_cast<int>(h));
-    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS)
-        throw PreviewError(std::string("cannot make the preview picture: ") +
-                           cairo_status_to_string(cairo_surface_status(surface_)));
+                           (limit == PixelLimit::SideAndTotal ? std::to_string(kMaxPicturePixels) + " pixels and " : "") +
+                           std::to_string(kMaxPictureSide) + " on a side: choose a lower resolution");
+    surface_ = target_.begin_page(static_cast<int>(w), static_cast<int>(h), dpi_);
     cr_ = cairo_create(surface_);
     cairo_set_source_rgb(cr_, 1, 1, 1);
     cairo_paint(cr_);
@@ -85,29 +85,32 @@ void Canvas::create(const PlotFrame& frame)
 
 cairo_t* Canvas::paint_context(const PlotFrame& frame)
 {
-    if (ended_) {
-        marks_after_end_ = true;
-        return nullptr;
-    }
     if (!cr_) create(frame);
     return cr_;
 }
 
-std::string Canvas::problem() const
+void Canvas::end_page()
 {
-    if (!cr_ || cairo_status(cr_) == CAIRO_STATUS_SUCCESS) return {};
-    return cairo_status_to_string(cairo_status(cr_));
-}
-
-Picture Canvas::take_picture(const PlotFrame& frame)
-{
-    if (!cr_) create(frame);
-    cairo_surface_flush(surface_);
+    if (!cr_) return;
+    if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS && problem_.empty())
+        problem_ = cairo_status_to_string(cairo_status(cr_));
     cairo_destroy(cr_);
     cr_ = nullptr;
-    Picture picture(surface_, dpi_);
+    cairo_surface_t* page = surface_;
     surface_ = nullptr;
-    return picture;
+    target_.end_page(page, ++pages_);
+}
+
+int Canvas::finish(const PlotFrame& frame)
+{
+    if (pages_ == 0 && !cr_) create(frame);
+    end_page();
+    return pages_;
+}
+
+std::string Canvas::problem() const
+{
+    return problem_;
 }
 
 }  // namespace trv8::preview

@@ -1,6 +1,7 @@
-// The page being painted: a cairo surface of the sheet at the preview resolution, made when the
-// first mark is painted so that the page frame written before it decides its size. The picture
-// shows the paper printed side up with its leading edge at the bottom and its width across.
+// The page being painted: a cairo surface of the sheet at the preview resolution, made by the
+// page target when the page's first mark is painted, so that the page frame written before it
+// decides its size. The picture shows the paper printed side up with its leading edge at the
+// bottom and its width across.
 #pragma once
 
 #include <cairo.h>
@@ -8,28 +9,30 @@
 #include <memory>
 #include <string>
 
+#include "page_target.h"
 #include "plot_frame.h"
-#include "preview/picture.h"
 
 namespace trv8::preview {
 
 class Canvas {
 public:
     // Throws PreviewError for a resolution out of range.
-    explicit Canvas(double dpi);
+    Canvas(double dpi, PageTarget& target);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
-    // The context with its matrix set from sheet plotter units to pixels, or null once the
-    // page has ended. Throws PreviewError when the sheet needs too many pixels.
+    // The context with its matrix set from sheet plotter units to pixels; a page is begun when
+    // none is. Throws PreviewError when the sheet needs too many pixels.
     cairo_t* paint_context(const PlotFrame& frame);
     bool started() const { return cr_ != nullptr; }
 
     // Mirrored printing flips the picture across the paper; it is read before the first mark.
     bool set_mirror(bool on);
-    void end_page() { ended_ = true; }
-    bool marks_after_end() const { return marks_after_end_; }
+    // PG: the page painted so far goes to the target; a page without marks is no page.
+    void end_page();
+    // Ends the last page, or gives a blank sheet when the job painted none; the page count.
+    int finish(const PlotFrame& frame);
 
     // What stopped cairo from painting, if anything did.
     std::string problem() const;
@@ -38,16 +41,14 @@ public:
     // The thinnest line a printer prints is one dot; a preview pixel stands for that dot.
     double thinnest_line() const { return 1 / pixels_per_plotter_unit(); }
 
-    // The page as painted, a blank sheet when nothing was.
-    Picture take_picture(const PlotFrame& frame);
-
 private:
     void create(const PlotFrame& frame);
 
     double dpi_;
+    PageTarget& target_;
     bool mirror_ = false;
-    bool ended_ = false;
-    bool marks_after_end_ = false;
+    int pages_ = 0;
+    std::string problem_;
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;
 };

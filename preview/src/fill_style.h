@@ -35,8 +35,8 @@ private:
     double hatch_spacing_[2] = {0, 0};  // FT3, FT4, user units; 0 for 1 % of the diagonal
     double hatch_angle_[2] = {0, 0};  // degrees
     double shading_ = 100;  // FT10 percent
+    int pcl_pattern_ = 1;  // FT21, 1 to 6
     Point anchor_;
-    bool approximated_ = false;  // a fill type drawn solid
 };
 
 }  // namespace trv8::preview

@@ -61,6 +61,22 @@ const std::unordered_map<std::string, HpglInterpreter::Handler>& HpglInterpreter
         {"RR", &H::fill_rectangle_relative},
         {"EA", &H::edge_rectangle_absolute},
         {"ER", &H::edge_rectangle_relative},
+        {"WG", &H::fill_wedge},
+        {"EW", &H::edge_wedge},
+        {"LB", &H::label},
+        {"CP", &H::character_plot},
+        {"SI", &H::absolute_size},
+        {"SR", &H::relative_size},
+        {"DI", &H::absolute_direction},
+        {"DR", &H::relative_direction},
+        {"SL", &H::slant},
+        {"LO", &H::label_origin},
+        {"ES", &H::extra_space},
+        {"SD", &H::standard_font},
+        {"AD", &H::alternate_font},
+        {"SS", &H::select_standard},
+        {"SA", &H::select_alternate},
+        {"DT", &H::leaves_no_mark},  // the decoder reads the terminator
     };
     return table;
 }
@@ -90,6 +106,8 @@ void HpglInterpreter::initialize()
     pattern_.initialize();
     joints_.initialize();
     fill_.initialize();
+    labels_.initialize();
+    label_end_.reset();
     page_.frame.initialize();
     page_.ink = Ink{};
     pen_ = 1;
@@ -158,6 +176,7 @@ void HpglInterpreter::defaults(std::span<const double>, const Piece&)
     joints_.initialize();
     fill_.initialize();
     fill_.set_anchor(frame_origin());
+    labels_.initialize();
     page_.frame.defaults();
     page_.ink = Ink{};
     relative_ = false;

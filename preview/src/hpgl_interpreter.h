@@ -11,6 +11,7 @@
 
 #include "decoder/piece.h"
 #include "fill_style.h"
+#include "label_style.h"
 #include "line_joints.h"
 #include "line_pattern.h"
 #include "page.h"
@@ -82,6 +83,27 @@ private:
     void edge_rectangle_absolute(std::span<const double> v, const decoder::Piece&);
     void edge_rectangle_relative(std::span<const double> v, const decoder::Piece&);
 
+    // Wedges.
+    std::optional<Path> wedge_path(std::span<const double> v) const;
+    void fill_wedge(std::span<const double> v, const decoder::Piece& piece);
+    void edge_wedge(std::span<const double> v, const decoder::Piece& piece);
+
+    // Labels.
+    void label(std::span<const double> v, const decoder::Piece& piece);
+    void character_plot(std::span<const double> v, const decoder::Piece&);
+    void absolute_size(std::span<const double> v, const decoder::Piece&);
+    void relative_size(std::span<const double> v, const decoder::Piece&);
+    void absolute_direction(std::span<const double> v, const decoder::Piece& piece);
+    void relative_direction(std::span<const double> v, const decoder::Piece& piece);
+    void slant(std::span<const double> v, const decoder::Piece&);
+    void label_origin(std::span<const double> v, const decoder::Piece& piece);
+    void extra_space(std::span<const double> v, const decoder::Piece&);
+    void standard_font(std::span<const double> v, const decoder::Piece&);
+    void alternate_font(std::span<const double> v, const decoder::Piece&);
+    void select_standard(std::span<const double> v, const decoder::Piece&);
+    void select_alternate(std::span<const double> v, const decoder::Piece&);
+    Point carriage_return_point();
+
     void move_through(std::span<const double> v, bool relative, const std::string& mnemonic);
     void move(Point sheet, bool down);
     void arc(Point centre, double sweep_degrees);
@@ -96,6 +118,9 @@ private:
     LinePattern pattern_;
     LineJoints joints_;
     FillStyle fill_;
+    LabelStyle labels_;
+    Point carriage_return_;  // sheet coordinates
+    std::optional<Point> label_end_;  // where the last label or character move left the pen
     int pen_ = 1;
     bool pen_down_ = false;
     bool relative_ = false;

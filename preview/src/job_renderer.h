@@ -11,9 +11,10 @@ namespace trv8::preview {
 
 class JobRenderer {
 public:
-    explicit JobRenderer(const PreviewOptions& options);
+    JobRenderer(const PreviewOptions& options, PageTarget& target);
     void feed(const decoder::Piece& piece);
-    Preview finish();
+    // Ends the last page; the report with the page count.
+    RenderReport finish();
 
 private:
     void device_command(const decoder::Piece& piece);

@@ -13,7 +13,7 @@
 namespace trv8::preview {
 
 struct Page {
-    explicit Page(double dpi) : canvas(dpi) {}
+    Page(double dpi, PageTarget& target) : canvas(dpi, target) {}
 
     Canvas canvas;
     PlotFrame frame;

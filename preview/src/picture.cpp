@@ -3,6 +3,8 @@
 #include <cairo.h>
 
 #include <stdexcept>
+
+#include "png_writer.h"
 #include <string>
 
 namespace trv8::preview {
@@ -42,9 +44,9 @@ Rgb Picture::pixel(int x, int y) const
 void Picture::write_png(const std::filesystem::path& path) const
 {
     if (!surface_) throw std::runtime_error(path.string() + ": there is no picture to write");
-    const cairo_status_t status = cairo_surface_write_to_png(surface_.get(), path.c_str());
-    if (status != CAIRO_STATUS_SUCCESS)
-        throw std::runtime_error(path.string() + ": cannot be written: " + cairo_status_to_string(status));
+    PngWriter png(path, width(), height());
+    png.write_rows(surface_.get(), height());
+    png.finish();
 }
 
 }  // namespace trv8::preview

@@ -44,6 +44,10 @@ public:
     void initialize();
     void defaults();
 
+    // P1 and P2, frame plotter units: relative character sizes and directions.
+    Point p1() const { return p1_; }
+    Point p2() const { return p2_; }
+
     cairo_matrix_t user_to_sheet() const;
     cairo_matrix_t frame_to_sheet() const;
     Point to_sheet(Point user) const;

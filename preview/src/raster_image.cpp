@@ -53,6 +53,29 @@ void RasterImage::add_row(std::span<const std::uint32_t> pixels, Page& page)
     ++next_row_;
 }
 
+void RasterImage::add_rows(std::span<const std::uint32_t> pixels, long count, Page& page)
+{
+    if (max_rows_) count = std::min(count, *max_rows_ - next_row_);
+    if (count <= 0) return;
+    if (pixels.empty()) {
+        skip_rows(count, page);
+        return;
+    }
+    if (count == 1) {
+        add_row(pixels, page);
+        return;
+    }
+    if (band_ && band_rows_ > 0) paint_band(page);
+    new_band(static_cast<int>(pixels.size()));
+    cairo_surface_flush(band_);
+    std::memcpy(cairo_image_surface_get_data(band_), pixels.data(), pixels.size() * sizeof(std::uint32_t));
+    cairo_surface_mark_dirty(band_);
+    band_rows_ = 1;
+    band_first_row_ = next_row_;
+    next_row_ += count;
+    paint_band(page, count);
+}
+
 void RasterImage::skip_rows(long count, Page& page)
 {
     if (count <= 0) return;
@@ -71,14 +94,16 @@ Point RasterImage::next_row_origin() const
     return placement_.origin + placement_.row_step * static_cast<double>(next_row_);
 }
 
-void RasterImage::paint_band(Page& page)
+void RasterImage::paint_band(Page& page, long rows)
 {
+    const double stretch = rows > 0 ? static_cast<double>(rows) / band_rows_ : 1;
     PaintScope scope(page, false);  // the soft-clip window holds HP-GL/2 only
     cairo_t* cr = scope.cr();
     const RasterPlacement& p = placement_;
     cairo_matrix_t m;
     const Point corner = p.origin + p.row_step * static_cast<double>(band_first_row_);
-    cairo_matrix_init(&m, p.pixel_step.x, p.pixel_step.y, p.row_step.x, p.row_step.y, corner.x, corner.y);
+    cairo_matrix_init(&m, p.pixel_step.x, p.pixel_step.y, p.row_step.x * stretch, p.row_step.y * stretch, corner.x,
+                      corner.y);
     if (cr && invertible(m)) {
         cairo_set_operator(cr, page.ink.merge ? CAIRO_OPERATOR_MULTIPLY : CAIRO_OPERATOR_OVER);
         cairo_transform(cr, &m);

@@ -29,15 +29,19 @@ public:
     RasterImage& operator=(const RasterImage&) = delete;
 
     void add_row(std::span<const std::uint32_t> pixels, Page& page);
+    // The same row `count` times, painted at once whatever the count.
+    void add_rows(std::span<const std::uint32_t> pixels, long count, Page& page);
     void skip_rows(long count, Page& page);
     void finish(Page& page);
 
     // Where the row after the last one begins.
     Point next_row_origin() const;
     const RasterPlacement& placement() const { return placement_; }
+    int width() const { return band_width_; }  // of the last row received
 
 private:
-    void paint_band(Page& page);
+    // The band's rows, stretched over `rows` rows of the image (its own row count by default).
+    void paint_band(Page& page, long rows = 0);
     void new_band(int width);
 
     RasterPlacement placement_;

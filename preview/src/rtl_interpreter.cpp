@@ -37,6 +37,7 @@ void RtlInterpreter::reset()
     destination_width_.reset();
     destination_height_.reset();
     resolution_ = 300;
+    units_per_inch_ = 300;
     cursor_.reset();
 }
 
@@ -87,6 +88,10 @@ void RtlInterpreter::parameter(const Piece& piece, const EscParam& e, std::span<
         known = raster_colour(l, whole(e.value), data);
     else if (piece.esc_char == '*' && g == 'p' && l == 'P')
         known = palette_stack(whole(e.value));
+    else if (piece.esc_char == '*' && g == 'p')
+        known = cursor_position(l, e);
+    else if (piece.esc_char == '&' && g == 'u')
+        known = unit_of_measure(l, e.value);
     else if (piece.esc_char == '&' && g == 'a' && l == 'N')
         known = true;  // negative motion: rows never move back here
     if (!known) page_.log.unknown(name(piece, &e));
@@ -160,6 +165,28 @@ bool RtlInterpreter::palette_stack(long v)
     return true;
 }
 
+bool RtlInterpreter::unit_of_measure(char letter, double v)
+{
+    if (letter != 'D') return false;
+    if (v >= 1 && v <= 7200) units_per_inch_ = v;
+    return true;
+}
+
+bool RtlInterpreter::cursor_position(char letter, const EscParam& e)
+{
+    if (letter != 'X' && letter != 'Y') return false;
+    // X runs across the paper and Y along it, from the leading edge; a sign makes the move relative.
+    if (!cursor_) enter_rtl(0);
+    const PaperAxes axes = paper_axes(page_.frame);
+    const Point axis = letter == 'X' ? axes.across : axes.along;
+    const double distance = std::clamp(e.value, -1e7, 1e7) * kPlotterUnitsPerInch / units_per_inch_;
+    const bool relative = !e.value_text.empty() && (e.value_text[0] == '+' || e.value_text[0] == '-');
+    const Point d = *cursor_ - axes.corner;
+    const double now = d.x * axis.x + d.y * axis.y;
+    *cursor_ = *cursor_ + axis * ((relative ? now + distance : distance) - now);
+    return true;
+}
+
 void RtlInterpreter::enter_rtl(long mode)
 {
     // Mode 1 puts the RTL cursor at the HP-GL/2 pen; mode 0 keeps the last RTL cursor, which
@@ -195,6 +222,7 @@ void RtlInterpreter::start_raster(long mode)
     start_at_ = (start_mode_ == 1 || start_mode_ == 3) ? *cursor_ : left_margin_of(*cursor_);
     rows_skipped_ = 0;
     planes_.clear();
+    decompressor_.clear_seeds();
 }
 
 RasterPlacement RtlInterpreter::placement(std::size_t row_pixels) const
@@ -218,14 +246,32 @@ RasterPlacement RtlInterpreter::placement(std::size_t row_pixels) const
 
 void RtlInterpreter::transfer(char form, std::span<const std::uint8_t> data)
 {
-    const decoder::DecodedRow row = decoder::decode_row(method_, data);
-    if (!row.supported) page_.log.note("raster compression method " + std::to_string(method_) + " is not drawn");
-    if (!row.complete) page_.log.note("a raster row ends inside a PackBits run");
-    planes_.push_back(row.bytes);
-    if (form == 'W') complete_row();
+    const decoder::DecodedRows rows = decompressor_.decode(method_, data, planes_.size());
+    if (!rows.supported) page_.log.note("raster compression method " + std::to_string(method_) + " is not drawn");
+    if (!rows.complete) page_.log.note("a raster row's data ends inside what it promises");
+    if (form == 'V') {
+        // A plane belongs to the row in progress; an adaptive block gives it its first row.
+        planes_.push_back(rows.rows.empty() ? std::vector<std::uint8_t>{} : rows.rows.front().bytes);
+        return;
+    }
+    for (const decoder::DecodedRows::Row& row : rows.rows) {
+        planes_.push_back(row.bytes);
+        complete_row(row.repeat);
+    }
 }
 
-void RtlInterpreter::complete_row()
+std::uint32_t RtlInterpreter::zero_pixel(const RowPlanes& planes) const
+{
+    // Zero bytes in the row's planes, each long enough for one pixel of any layout.
+    RowPlanes zeros;
+    for (const auto& plane : planes) zeros.emplace_back(std::max<std::size_t>(plane.size(), 3), 0);
+    if (zeros.empty()) zeros.emplace_back(3, 0);
+    std::uint32_t pixel = 0;
+    decode_row_pixels(layout_, zeros, page_.ink, std::span<std::uint32_t>(&pixel, 1));
+    return pixel;
+}
+
+void RtlInterpreter::complete_row(long repeat)
 {
     if (!raster_on_) start_raster(0);  // rows without a start begin at the left margin
     std::size_t width = source_width_ ? static_cast<std::size_t>(*source_width_) : row_pixel_count(layout_, planes_);
@@ -233,10 +279,19 @@ void RtlInterpreter::complete_row()
         page_.log.note("raster rows wider than " + std::to_string(kMaxPictureSide) + " pixels are cut");
         width = static_cast<std::size_t>(kMaxPictureSide);
     }
-    if (!image_) image_.emplace(placement(width), rows_skipped_, source_height_);
+    const std::uint32_t zero = zero_pixel(planes_);
+    if (!image_) {
+        // Rows skipped before the first are zero data: printed when zero prints something.
+        image_.emplace(placement(width), zero != 0 ? 0 : rows_skipped_, source_height_);
+        if (zero != 0) image_->add_rows(std::vector<std::uint32_t>(width, zero), rows_skipped_, page_);
+    }
     std::vector<std::uint32_t> pixels(width);
     decode_row_pixels(layout_, planes_, page_.ink, pixels);
-    image_->add_row(pixels, page_);
+    // A row shorter than the raster is filled out with zero data, as the device fills it.
+    const std::size_t sent = std::min(width, row_pixel_count(layout_, planes_));
+    std::fill(pixels.begin() + static_cast<std::ptrdiff_t>(sent), pixels.end(), zero);
+    image_->add_rows(pixels, repeat, page_);
+    last_row_ = std::move(planes_);
     planes_.clear();
 }
 
@@ -244,10 +299,19 @@ void RtlInterpreter::y_offset(long rows)
 {
     if (!raster_on_) start_raster(0);
     planes_.clear();
-    if (image_)
-        image_->skip_rows(rows, page_);
+    decompressor_.clear_seeds();
+    if (rows <= 0) return;
+    if (!image_) {
+        rows_skipped_ += rows;  // painted with the first row, once its width is known
+        return;
+    }
+    // The printer fills the rows it skips with zero data, which is no ink in dithered and
+    // indexed colour but black in direct colour.
+    const std::uint32_t zero = zero_pixel(last_row_);
+    if (zero != 0)
+        image_->add_rows(std::vector<std::uint32_t>(static_cast<std::size_t>(image_->width()), zero), rows, page_);
     else
-        rows_skipped_ += std::max(0L, rows);
+        image_->skip_rows(rows, page_);
 }
 
 void RtlInterpreter::configure(std::span<const std::uint8_t> data)

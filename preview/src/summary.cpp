@@ -87,9 +87,10 @@ std::string raster_image(std::size_t number, const RasterFacts& r)
     s += ", " + r.layout;
     if (r.palette_entries > 0) s += ", palette of " + plural(r.palette_entries, "entry", "entries");
     s += "\n    " + plural(r.rows, "row", "rows") + " sent";
-    if (r.skipped_rows > 0) s += ", " + std::to_string(r.skipped_rows) + " blank rows skipped";
+    if (r.skipped_rows > 0) s += ", " + std::to_string(r.skipped_rows) + " rows skipped (zero data)";
     std::vector<std::string> methods;
-    for (int m : r.methods) methods.push_back(std::to_string(m) + (m == 0 ? " (none)" : m == 2 ? " (PackBits)" : ""));
+    static const char* const kNames[] = {" (none)", " (run length)", " (PackBits)", " (delta row)", "", " (adaptive)"};
+    for (int m : r.methods) methods.push_back(std::to_string(m) + (m >= 0 && m <= 5 ? kNames[m] : ""));
     if (!methods.empty()) s += ", compression method " + joined(methods, " and ");
     s += ", " + plural(r.bytes, "byte", "bytes") + " of raster data\n    ";
     if (r.scaled && r.destination_width && r.destination_height)
@@ -104,7 +105,10 @@ std::string raster_image(std::size_t number, const RasterFacts& r)
 
 }  // namespace
 
-std::string describe_job(const std::vector<Piece>& pieces)
+namespace {
+
+template <typename NextPiece>
+std::string describe_pieces(NextPiece next)
 {
     std::string pjl = "PJL job settings\n";
     std::string device = "Device commands\n";
@@ -112,7 +116,8 @@ std::string describe_job(const std::vector<Piece>& pieces)
     RasterTally raster_tally;
     std::size_t total = 0;
     bool after_job_end = false;  // the trailer's emulation switch follows the job's end
-    for (const Piece& p : pieces) {
+    while (const Piece* piece = next()) {
+        const Piece& p = *piece;
         total += p.length;
         switch (p.kind) {
         case Kind::Pjl:
@@ -149,6 +154,23 @@ std::string describe_job(const std::vector<Piece>& pieces)
          ", copies: " + std::to_string(1 + drawing_tally.replots) + "\n";
     s += "Total: " + plural(static_cast<long long>(total), "byte", "bytes") + "\n";
     return s;
+}
+
+}  // namespace
+
+std::string describe_job(const std::vector<Piece>& pieces)
+{
+    std::size_t at = 0;
+    return describe_pieces([&]() { return at < pieces.size() ? &pieces[at++] : nullptr; });
+}
+
+std::string describe_job(decoder::PieceReader& job)
+{
+    std::optional<Piece> piece;
+    return describe_pieces([&]() {
+        piece = job.next();
+        return piece ? &*piece : nullptr;
+    });
 }
 
 }  // namespace trv8::preview

@@ -11,6 +11,8 @@ namespace {
 
 // More hatch lines than this across one area would be finer than any picture shows.
 constexpr double kMaxHatchLines = 20000;
+// Picture pixels; a disc of this radius covers a pixel centre wherever it lies.
+constexpr double kSmallestDotRadius = 0.71;
 
 void set_line(cairo_t* cr, const StrokeStyle& style)
 {
@@ -60,6 +62,37 @@ void hatch_lines(cairo_t* cr, double angle, const FillPaint& paint)
     }
 }
 
+// Picture pixels, in the context's user space: the larger of the two axes' scales.
+double device_length(cairo_t* cr, double pixels)
+{
+    double dx = pixels, dy = 0, ex = 0, ey = pixels;
+    cairo_device_to_user_distance(cr, &dx, &dy);
+    cairo_device_to_user_distance(cr, &ex, &ey);
+    return std::max(std::hypot(dx, dy), std::hypot(ex, ey));
+}
+
+// A printer sets whole dots: adjacent areas meet without the light seam that anti-aliased
+// edges leave, and an area narrower than a dot still prints one (its outline is traced a
+// pixel wide, which covers a pixel centre).
+void fill_like_a_device(cairo_t* cr)
+{
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    double x0, y0, x1, y1;
+    cairo_fill_extents(cr, &x0, &y0, &x1, &y1);
+    cairo_user_to_device(cr, &x0, &y0);
+    cairo_user_to_device(cr, &x1, &y1);
+    const bool thin = std::abs(x1 - x0) < 1 || std::abs(y1 - y0) < 1;
+    if (thin) {
+        cairo_fill_preserve(cr);
+        cairo_set_line_width(cr, device_length(cr, 1));
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+        cairo_stroke(cr);
+    } else {
+        cairo_fill(cr);
+    }
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+}
+
 }  // namespace
 
 void stroke_path(cairo_t* cr, const Path& path, const StrokeStyle& style, const Ink& ink)
@@ -88,9 +121,13 @@ void stroke_path(cairo_t* cr, const Path& path, const StrokeStyle& style, const 
 void paint_dot(cairo_t* cr, Point at, const StrokeStyle& style, const Ink& ink)
 {
     if (!prepare_ink(cr, ink, style.colour)) return;
+    // A disc this wide always covers a pixel's centre, so a dot prints at any resolution.
+    const double min_radius = device_length(cr, kSmallestDotRadius);
     cairo_new_path(cr);
-    cairo_arc(cr, at.x, at.y, style.width / 2, 0, 2 * std::numbers::pi);
+    cairo_arc(cr, at.x, at.y, std::max(style.width / 2, min_radius), 0, 2 * std::numbers::pi);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     cairo_fill(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
 }
 
 void fill_path(cairo_t* cr, const Path& path, cairo_fill_rule_t rule, const FillPaint& paint, const Ink& ink)
@@ -100,7 +137,7 @@ void fill_path(cairo_t* cr, const Path& path, cairo_fill_rule_t rule, const Fill
     path.replay(cr);
     cairo_set_fill_rule(cr, rule);
     if (paint.kind == FillPaint::Kind::Solid) {
-        cairo_fill(cr);
+        fill_like_a_device(cr);
         return;
     }
     cairo_save(cr);

@@ -1,4 +1,10 @@
 // The page: its size from PS, rotation, mirroring, clipping, later pages and size limits.
+#include <png.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "preview_fixtures.h"
 
 namespace trv8::preview::test {
@@ -85,16 +91,70 @@ TEST(Scaling, UserUnitsMapOntoTheScalingPoints)
     EXPECT_TRUE(near(at_mm(preview.picture, 60, 40), kBlack));
 }
 
-TEST(Pages, MarksAfterThePageAdvanceAreNotShown)
+TEST(Pages, PageAdvanceStartsTheNextPage)
 {
     const Plot plot{kLandscape};
-    const Preview preview =
-        render(plot.job("PW1" + plot.polyline({{10, 10}, {50, 10}}) + "PG;" + plot.polyline({{10, 20}, {50, 20}})));
-    EXPECT_TRUE(near(at_mm(preview.picture, 30, 10), kBlack));
-    EXPECT_TRUE(near(at_mm(preview.picture, 30, 20), kWhite));
-    EXPECT_NE(std::find(preview.report.notes.begin(), preview.report.notes.end(),
-                        "the job has more than one page; the preview shows the first"),
-              preview.report.notes.end());
+    // A PG with nothing painted before it ejects no sheet.
+    const std::string job =
+        plot.job("PW1" + plot.polyline({{10, 10}, {50, 10}}) + "PG;PG;" + plot.polyline({{10, 20}, {50, 20}}) + "PG;");
+    const Preview first = render(job);
+    EXPECT_EQ(first.report.pages, 2);
+    EXPECT_TRUE(near(at_mm(first.picture, 30, 10), kBlack));
+    EXPECT_TRUE(near(at_mm(first.picture, 30, 20), kWhite));
+    const Preview second = render_preview(std::vector<std::uint8_t>(job.begin(), job.end()), {kDpi, 2});
+    EXPECT_TRUE(near(at_mm(second.picture, 30, 10), kWhite));
+    EXPECT_TRUE(near(at_mm(second.picture, 30, 20), kBlack));
+    try {
+        render_preview(std::vector<std::uint8_t>(job.begin(), job.end()), {kDpi, 3});
+        ADD_FAILURE() << "page 3 was rendered";
+    } catch (const PreviewError& e) {
+        EXPECT_STREQ(e.what(), "the job has 2 pages; there is no page 3");
+    }
+}
+
+// Two complete jobs one after the other in one file, each with its own frame and page advance.
+std::string two_jobs()
+{
+    const Plot wide{kLandscape};
+    const Plot tall{kPortrait};
+    const auto job = [](const Plot& plot, std::string_view body) {
+        return ESC + "%-12345X@PJL JOB\r\n@PJL ENTER LANGUAGE=HPGL2\r\n" + plot.job(body) + "PG;" + ESC +
+               "%-12345X@PJL EOJ\r\n" + ESC + "%-12345X";
+    };
+    return job(wide, "PW1" + wide.polyline({{10, 10}, {50, 10}})) + job(tall, "PW1" + tall.polyline({{10, 30}, {50, 30}}));
+}
+
+TEST(Pages, EveryPageGoesToTheSinkInTurnWithItsOwnPlotSize)
+{
+    const std::string file = two_jobs();
+    std::vector<std::pair<int, int>> sizes;
+    const RenderReport report = render_pages(std::vector<std::uint8_t>(file.begin(), file.end()), {kDpi, 1},
+                                             [&](int number, const Picture& picture) {
+                                                 sizes.emplace_back(picture.width(), picture.height());
+                                                 const double y = number == 1 ? 10 : 30;
+                                                 EXPECT_TRUE(near(at_mm(picture, 30, y), kBlack)) << number;
+                                             });
+    EXPECT_EQ(report.pages, 2);
+    // 120 x 80 mm and 80 x 120 mm at 4 pixels to the millimetre.
+    EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{480, 320}, {320, 480}}));
+}
+
+TEST(Pages, APdfHoldsEveryPage)
+{
+    const std::string file = two_jobs();
+    const std::filesystem::path pdf = std::filesystem::path(::testing::TempDir()) / "two-pages.pdf";
+    const RenderReport report = render_pdf(std::vector<std::uint8_t>(file.begin(), file.end()), {600, 1}, pdf);
+    EXPECT_EQ(report.pages, 2);
+    std::ifstream in(pdf, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(bytes.rfind("%PDF-", 0), 0u);
+    std::size_t pages = 0;
+    for (std::size_t at = bytes.find("/Type /Page"); at != std::string::npos; at = bytes.find("/Type /Page", at + 1))
+        pages += bytes.compare(at, 12, "/Type /Pages") != 0;
+    EXPECT_EQ(pages, 2u);
+    // The lines stay vectors: no image is embedded.
+    EXPECT_EQ(bytes.find("/Subtype /Image"), std::string::npos);
+    std::filesystem::remove(pdf);
 }
 
 struct RefusalCase {
@@ -130,6 +190,63 @@ INSTANTIATE_TEST_SUITE_P(
                                   "the plot size 10000.0 x 10000.0 mm at 50 dpi needs"},
                       RefusalCase{"a0_at_1200_dpi", "PS47560,33640", 1200, "choose a lower resolution"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace trv8::preview::test
+
+namespace trv8::preview::test {
+namespace {
+
+struct Pixels {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgb;
+    Rgb at(int x, int y) const
+    {
+        const std::uint8_t* p = &rgb[3 * (static_cast<std::size_t>(y) * width + x)];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+Pixels read_png(const std::filesystem::path& file)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    Pixels out;
+    if (!png_image_begin_read_from_file(&image, file.c_str())) return out;
+    image.format = PNG_FORMAT_RGB;
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    out.rgb.resize(PNG_IMAGE_SIZE(image));
+    png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr);
+    return out;
+}
+
+TEST(Pages, APngPaintedInBandsEqualsThePagePaintedWhole)
+{
+    // Lines, a fill, a label and a raster across many bands of 30 rows.
+    const Plot plot{kLandscape};
+    const std::string job = plot.job("PW0.7" + plot.polyline({{5, 5}, {115, 75}}) + "FT3,80;PUPA" + plot.at(20, 20) +
+                                     "RA" + plot.at(60, 70) + "SI0.8,1.2;PA" + plot.at(90, 10) + "LBBands" + raw({3}) +
+                                     ESC + "%1A" + ESC + "*v1N" + ESC + "*t50R" + ESC + "*v255a255b255c0I" + ESC +
+                                     "*v0a0b0c1I" + ESC + "*r1A" + ESC + "*b2W" + raw({0xF0, 0x0F}) + ESC + "*b1Y" +
+                                     ESC + "*b2W" + raw({0xAA, 0x55}) + ESC + "*rC" + ESC + "%0B");
+    const std::vector<std::uint8_t> bytes(job.begin(), job.end());
+    const Preview whole = render_preview(bytes, {kDpi, 1});
+    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "banded.png";
+    PreviewOptions banded{kDpi, 1};
+    banded.band_pixels = 30 * whole.picture.width();
+    int files = 0;
+    write_png_pages(bytes, banded, [&](int) { return file; }, [&](const PageFile&) { ++files; });
+    ASSERT_EQ(files, 1);
+    const Pixels read = read_png(file);
+    ASSERT_EQ(read.width, whole.picture.width());
+    ASSERT_EQ(read.height, whole.picture.height());
+    int differ = 0;
+    for (int y = 0; y < read.height; ++y)
+        for (int x = 0; x < read.width; ++x) differ += read.at(x, y) != whole.picture.pixel(x, y);
+    EXPECT_EQ(differ, 0);
+    std::filesystem::remove(file);
+}
 
 }  // namespace
 }  // namespace trv8::preview::test

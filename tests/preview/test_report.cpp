@@ -9,9 +9,9 @@ using Strings = std::vector<std::string>;
 TEST(Report, UnknownCommandsAreListedOnceEachInTheOrderMet)
 {
     const Plot plot{kLandscape};
-    const std::string job = plot.job("LBab" + raw({3}) + "WG100,0,90;LBcd" + raw({3}) + ESC + "*v3S" + ESC + "*c5G" +
-                                     "WG1,0,9;" + ESC + "z");
-    EXPECT_EQ(render(job).report.unknown_commands, (Strings{"LB", "WG", "ESC*v#S", "ESC*c#G", "ESCz"}));
+    const std::string job =
+        plot.job("XX1;YY100,0,90;XX2;" + ESC + "*v3S" + ESC + "*c5G" + "YY1,0,9;" + ESC + "z");
+    EXPECT_EQ(render(job).report.unknown_commands, (Strings{"XX", "YY", "ESC*v#S", "ESC*c#G", "ESCz"}));
 }
 
 struct NoteCase {
@@ -39,9 +39,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Notes,
     ::testing::Values(
         NoteCase{"raster_fill_type", "FT11,1PUPA0,0RR40,40FT11,1", "fill type 11 is drawn solid"},
-        NoteCase{"delta_row_compression",
-                 ESC + "%1A" + ESC + "*r1A" + ESC + "*b3m1W" + raw({0}) + ESC + "*b3m1W" + raw({0}) + ESC + "*rC",
-                 "raster compression method 3 is not drawn"},
+        NoteCase{"unknown_compression",
+                 ESC + "%1A" + ESC + "*r1A" + ESC + "*b4m1W" + raw({0}) + ESC + "*b4m1W" + raw({0}) + ESC + "*rC",
+                 "raster compression method 4 is not drawn"},
         NoteCase{"odd_coordinates", "PA10,10,20", "PA with an odd number of coordinates: the last is ignored"},
         NoteCase{"rotation_off_the_quarters", "RO45", "RO 45 is not a quarter turn and is ignored"},
         NoteCase{"plot_size_after_marks", "PUPA0,0PDPA400,0PU;PS4000,4000",

@@ -105,7 +105,7 @@ TEST(Summary, CountsThePageFrameAndWhatIsDrawn)
         "points: 1",
         "Raster images: 1",
         "  image 1: 16 x 2 pixels, dithered monochrome, 1 plane a row, palette of 2 entries",
-        "    2 rows sent, 1 blank rows skipped, compression method 0 (none) and 2 (PackBits), 4 bytes of raster data",
+        "    2 rows sent, 1 rows skipped (zero data), compression method 0 (none) and 2 (PackBits), 4 bytes of raster data",
         "Pages: 1, copies: 3",
         "Total: " + std::to_string(job.size()) + " bytes"};
     for (const std::string& line : lines)

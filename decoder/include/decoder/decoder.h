@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,15 +16,36 @@
 
 namespace trv8::decoder {
 
-// Decodes one piece at a time, so a listing of a large job needs no memory for all of them.
-// The pieces cover the job without gaps or overlaps; nothing is read past its end.
+// Where a streamed job's bytes come from: read() gives up to `most` bytes, 0 at the end.
+class ByteSource {
+public:
+    virtual ~ByteSource();
+    virtual std::size_t read(std::uint8_t* into, std::size_t most) = 0;
+};
+
+// The most a piece holds: longer HP-GL/2 commands, labels, PJL lines and runs of separators or
+// unknown bytes are cut (and say so), and bulk data past kMaxPieceData is passed over.
+inline constexpr std::size_t kMaxPieceText = std::size_t{4} << 20;
+inline constexpr std::size_t kMaxPieceData = std::size_t{32} << 20;
+
+class ByteWindow;
+
+// Decodes one piece at a time, so a listing of a large job needs no memory for all of them;
+// a streamed job is held only as far as the piece being read. The pieces cover the job without
+// gaps or overlaps; nothing is read past its end.
 class PieceReader {
 public:
     explicit PieceReader(std::span<const std::uint8_t> job);
+    explicit PieceReader(ByteSource& job);
+    ~PieceReader();
+    PieceReader(const PieceReader&) = delete;
+    PieceReader& operator=(const PieceReader&) = delete;
     std::optional<Piece> next();
 
 private:
     std::optional<Piece> try_piece(std::size_t at);
+    bool starts_piece(std::size_t at);
+    bool within(std::size_t at, std::size_t i);
     Piece unknown(std::size_t from, std::size_t to) const;
 
     Piece parse_device_escape(std::size_t at);
@@ -36,9 +58,9 @@ private:
     void parse_pe(Piece& piece, std::size_t& i);
     void apply_escape_state(Piece& piece);
 
-    std::span<const std::uint8_t> job_;
+    std::unique_ptr<ByteWindow> window_;
+    ByteWindow& job_;
     std::size_t pos_ = 0;
-    std::optional<Piece> pending_;  // a piece found right after a stretch of unknown bytes
 
     // Interpreter state that changes how later bytes read.
     int method_ = 0;                  // raster compression method
@@ -48,6 +70,10 @@ private:
 };
 
 std::vector<Piece> decode(std::span<const std::uint8_t> job);
+
+// Why a file whose first bytes are `head` holds no plotter job (a picture, a document, text), or
+// nothing when it begins like one: with PJL, an escape, or an HP-GL/2 command plot files open with.
+std::optional<std::string> why_not_a_job(std::span<const std::uint8_t> head);
 
 // Raster row decompression.
 struct DecodedRow {
@@ -67,6 +93,7 @@ std::string visible(std::string_view bytes, bool show_space = false);
 std::string describe(const Piece& piece);
 // One line per piece.
 void print_listing(std::span<const std::uint8_t> job, std::ostream& out);
+void print_listing(ByteSource& job, std::ostream& out);
 
 // Lookups for assertions over decoded jobs.
 std::vector<const Piece*> find_all(const std::vector<Piece>& pieces, Kind kind);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "decoder/decoder.h"
 #include "decoder/piece.h"
 
 namespace trv8::preview {
@@ -12,5 +13,7 @@ namespace trv8::preview {
 // frame, pens used, counts of vectors, polygons, circles, arcs and rectangles, raster images
 // and the total bytes.
 std::string describe_job(const std::vector<decoder::Piece>& pieces);
+// The same, a piece at a time, so that a job of any size needs no memory for its pieces.
+std::string describe_job(decoder::PieceReader& job);
 
 }  // namespace trv8::preview
