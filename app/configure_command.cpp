@@ -1,11 +1,5 @@
 #include "configure_command.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -13,6 +7,7 @@
 #include "afx_qt/qt_windows.h"
 #include "driver_error_text.h"
 #include "file_text.h"
+#include "host/atomic_file.h"
 #include "host/ht_string.h"
 #include "module_definition.h"
 #include "module_loader.h"
@@ -131,34 +126,10 @@ std::string with_custom(const std::string& text, const Json& custom) {
 
 // --- Writing the file ----------------------------------------------------------------------------
 
-[[noreturn]] void fail_write(const std::filesystem::path& path, int error) {
-    throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(error));
-}
-
-// Beside the file, then renamed over it: the file is either as it was or wholly the new text.
+// Either as it was or wholly the new text.
 void write_atomically(const std::filesystem::path& path, const std::string& text) {
-    std::string name = ".";  // appended to, not "." + name: GCC 12 at -O3 warns on that (-Wrestrict)
-    name += path.filename().string();
-    name += ".XXXXXX";
-    std::string temporary = (path.parent_path() / name).string();
-    int fd = mkstemp(temporary.data());
-    if (fd < 0) fail_write(path, errno);
-    struct stat original {};
-    bool ok = true;
-    if (::stat(path.c_str(), &original) == 0) ok = fchmod(fd, original.st_mode & 07777) == 0;
-    for (std::size_t done = 0; ok && done < text.size();) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<std::size_t>(n);
-    }
-    ok = ok && fsync(fd) == 0;
-    int error = errno;
-    ok = ::close(fd) == 0 && ok;
-    if (ok && std::rename(temporary.c_str(), path.c_str()) == 0) return;
-    error = errno ? errno : error;
-    ::unlink(temporary.c_str());
-    fail_write(path, error);
+    std::string error;
+    if (!HT_Write_File_Atomically(path.string(), text, error)) throw std::runtime_error("cannot write " + error);
 }
 
 // --- The command -------------------------------------------------------------------------------

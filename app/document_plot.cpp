@@ -189,10 +189,11 @@ int run_document_plot(const Plot_Options& options, const Configuration_Text& con
     Driver_Module module(options.module.value_or(default_module_path()));
     std::string destination = destination_of(module, options, configuration);
     // With the jobs on standard output, the summary goes with the messages.
-    std::ostream& summary = destination == "-" ? err : out;
+    std::ostream& summary = HT_Output_Stream::is_standard_output(destination) ? err : out;
 
     std::string error;
-    std::unique_ptr<HT_Output_Session> session = HT_Output_Session::open(destination, error);
+    std::unique_ptr<HT_Output_Session> session = HT_Output_Session::open(
+        destination, error, [&status] { return status.status(HT_Job_Status::query_cancelled) != 0; });
     if (!session) {
         err << "trv8plot: the job failed: " << error << "\n";
         return 1;
@@ -208,8 +209,11 @@ int run_document_plot(const Plot_Options& options, const Configuration_Text& con
         }
         Page_Result result = job.run(page, source_name, int(i) + 1, int(pages.size()));
         if (result.status != 0) {
-            // A cancelled page has ended with its trailer; a print system's filter delivers it.
-            session->finish(result.status == cancelled_status && options.deliver_cancelled_job);
+            // A cancelled page has ended with its trailer: a device gets it whole, and a print
+            // system's filter delivers it to a file too.
+            if (result.status == cancelled_status && options.deliver_cancelled_job) session->finish(true);
+            else if (result.status == cancelled_status) session->finish_cancelled();
+            else session->finish(false);
             return result.status;
         }
         ++plotted;

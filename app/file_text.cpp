@@ -2,10 +2,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <stdexcept>
-#include <system_error>
+
+#include "host/regular_file.h"
 
 namespace trv8::app {
 
@@ -45,22 +45,13 @@ std::string read_input_file(const std::filesystem::path& path, std::uintmax_t ma
 }
 
 std::string read_file(const std::filesystem::path& path, std::uintmax_t max_bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error(path.string() + ": cannot be read: " + std::strerror(errno));
-    // A regular file is refused by its size before anything is read; whatever else it is (a
-    // pipe, a device) is refused once it has given more than the limit.
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::is_regular_file(path, error) ? std::filesystem::file_size(path, error) : 0;
-    if (!error && size > max_bytes) refuse_size(path, std::to_string(size) + " bytes", max_bytes);
-    std::string text;
-    text.reserve(static_cast<std::size_t>(size));
-    char chunk[1 << 16];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        text.append(chunk, static_cast<std::size_t>(in.gcount()));
-        if (text.size() > max_bytes) refuse_size(path, "more than " + limit_text(max_bytes), max_bytes);
+    std::string text, reason;
+    switch (HT_Read_Regular_File(path.string(), max_bytes, text, reason)) {
+        case HT_File_Read::read: return text;
+        case HT_File_Read::cannot_be_read: throw std::runtime_error(path.string() + ": cannot be read: " + reason);
+        case HT_File_Read::too_large: break;
     }
-    if (in.bad()) throw std::runtime_error(path.string() + ": read failed: " + std::strerror(errno));
-    return text;
+    throw std::runtime_error(path.string() + ": " + reason);
 }
 
 }  // namespace trv8::app

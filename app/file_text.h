@@ -12,8 +12,8 @@ namespace trv8::app {
 // in memory, so a larger file is refused before it is read.
 inline constexpr std::uintmax_t max_input_file_bytes = std::uintmax_t{256} << 20;
 
-// The whole file; throws std::runtime_error naming the file and the reason, also when it holds
-// more than `max_bytes`.
+// The whole regular file; throws std::runtime_error naming the file and the reason, also when it
+// is not a regular file (a FIFO, a device) or holds more than `max_bytes`.
 std::string read_file(const std::filesystem::path& path,
                       std::uintmax_t max_bytes = std::numeric_limits<std::uintmax_t>::max());
 

@@ -8,17 +8,18 @@ namespace trv8::app {
 namespace {
 std::atomic<bool> g_cancel{false};
 extern "C" void on_cancel_signal(int) { g_cancel = true; }
+
+// A closed terminal (SIGHUP) ends the job as Ctrl-C does, so its temporary file goes too.
+constexpr int cancel_signals[] = {SIGINT, SIGTERM, SIGHUP};
 }  // namespace
 
 Job_Status::Job_Status() {
     g_cancel = false;
-    std::signal(SIGINT, on_cancel_signal);
-    std::signal(SIGTERM, on_cancel_signal);
+    for (const int signal : cancel_signals) std::signal(signal, on_cancel_signal);
 }
 
 Job_Status::~Job_Status() {
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
+    for (const int signal : cancel_signals) std::signal(signal, SIG_DFL);
 }
 
 void Job_Status::request_cancel() { g_cancel = true; }

@@ -1,7 +1,7 @@
 #pragma once
-// The program's job-status object: the user cancels with Ctrl-C (or SIGTERM), and the driver's
-// notices (output failed, user code left out) and the plotter I/O's outcome are recorded for the
-// summary.
+// The program's job-status object: the user cancels with Ctrl-C (or SIGTERM, or by closing the
+// terminal: SIGHUP), and the driver's notices (output failed, user code left out) and the
+// plotter I/O's outcome are recorded for the summary.
 
 #include <cstdint>
 #include <string>

@@ -66,7 +66,7 @@ int run_job(const Driver_Module& module, const Plot_Options& options, const Conf
         definition->get_shoebox()->set_job_status(&status);
         HT_Document_Info info{HT_Utf16(options.drawing ? options.drawing->filename().string() : "sample drawing")};
         // With the job on standard output, the summary goes with the messages.
-        if (job_destination(*definition) == "-") summary = &err;
+        if (HT_Output_Stream::is_standard_output(job_destination(*definition))) summary = &err;
 
         Device_Hold hold{module.create_device()()};
         if (!hold.device) {
@@ -85,6 +85,9 @@ int run_job(const Driver_Module& module, const Plot_Options& options, const Conf
             err << "trv8plot: warning: the user code holds characters other than digits 0 to 9, so the job went out "
                    "without it\n";
     } catch (const HT_Error& error) {
+        // Cancelled while the destination was being opened (a printer connecting, a FIFO
+        // without a reader): that is the user's cancel, not the driver's error.
+        if (status.outcome() == HT_Plotter_IO::Outcome::cancelled) return report_outcome(status, "", *summary, err);
         err << "trv8plot: " << describe_driver_error(error, module);
         if (!status.error().empty()) err << ": " << status.error();
         err << "\n";

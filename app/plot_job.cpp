@@ -17,6 +17,16 @@ void set_destination(HT_Std_Plotter_Definition& definition, const Plot_Options& 
     else if (io->destination.empty() || !options.config) io->destination = HT_Utf16(default_destination);
 }
 
+// What the destination got of a cancelled job: a file nothing, a device the job as far as it
+// went with its end, or a cut-off part when even the end could not be sent.
+void report_cancel(const Job_Status& status, std::ostream& err) {
+    err << "trv8plot: the job was cancelled; ";
+    if (status.bytes() == 0) err << "nothing was written to " << status.destination();
+    else if (status.error().empty()) err << status.destination() << " got " << status.bytes() << " bytes, ended where it stopped";
+    else err << status.destination() << " got " << status.bytes() << " bytes, cut off: " << status.error();
+    err << "\n";
+}
+
 }  // namespace
 
 Configuration_Text configuration_text(const Plot_Options& options) {
@@ -50,9 +60,7 @@ int report_outcome(const Job_Status& status, const std::string& what, std::ostre
         case HT_Plotter_IO::Outcome::delivered:
             out << status.destination() << ": " << status.bytes() << " bytes, " << what << "\n";
             return 0;
-        case HT_Plotter_IO::Outcome::cancelled:
-            err << "trv8plot: the job was cancelled; nothing was written to " << status.destination() << "\n";
-            return 130;
+        case HT_Plotter_IO::Outcome::cancelled: report_cancel(status, err); return 130;
         case HT_Plotter_IO::Outcome::failed:
             err << "trv8plot: the job failed: " << status.error() << "\n";
             return 1;

@@ -1,5 +1,7 @@
 #include "model_choice_reader.h"
 
+#include <nlohmann/json.hpp>
+
 #include "description/custom_settings_schema.h"
 #include "host/ht_string.h"
 #include "json_document.h"
@@ -44,8 +46,10 @@ std::u16string chosen_model_entry(const HT_Caps_Loader& loader, const std::u16st
     if (const auto* name = std::get_if<std::u16string>(&*choice)) {
         for (const std::u16string& model : loader.model_names(model_data_path.c_str()))
             if (model == *name) return model;
-        throw Input_Error(file + ": no model \"" + HT_Utf8(*name) + "\" in the model data; expected one of: " +
-                          model_list(loader, model_data_path));
+        // Quoted as values are in other messages: control characters reach the terminal escaped.
+        throw Input_Error(file + ": no model " +
+                          nlohmann::json(HT_Utf8(*name)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+                          " in the model data; expected one of: " + model_list(loader, model_data_path));
     }
     long device_id = std::get<long>(*choice);
     std::u16string model = loader.find_model(model_data_path.c_str(), setting_key::Device_ID, device_id);

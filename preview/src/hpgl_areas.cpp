@@ -18,7 +18,9 @@ void HpglInterpreter::polygon_mode(std::span<const double> v, const Piece&)
         return;
     }
     if (!in_polygon_mode()) return;
-    polygon_->path.close();
+    // With the pen up, the closing edge is a pen-up move: FP still fills the area (a fill closes
+    // every outline), but EP leaves it out. Plotting programs edge open paths this way.
+    if (pen_down_) polygon_->path.close();
     polygon_->needs_start = true;
     if (mode == 2) {
         // Leaving polygon mode brings the pen back to the polygon's first point.
@@ -37,9 +39,7 @@ void HpglInterpreter::fill_polygon(std::span<const double> v, const Piece&)
 void HpglInterpreter::edge_polygon(std::span<const double>, const Piece&)
 {
     if (!polygon_) return;
-    Path edges = polygon_->path;
-    edges.close();
-    stroke(edges);
+    stroke(polygon_->path);
 }
 
 void HpglInterpreter::rectangle(Point far_corner, bool filled)

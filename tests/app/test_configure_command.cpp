@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "afx/headless.h"
+#include "host/output_stream.h"
 #include "configure_command.h"
 #include "input/configuration.h"
 #include "plot_command.h"
@@ -72,6 +73,33 @@ TEST_F(ConfigureCommand, OkOnTheDefaultKeepsTheModelFlagsAndPlotsTheSame) {
     EXPECT_EQ(1, written["custom"]["CanDoPlotPos"]);
     EXPECT_EQ(original["custom"], written["custom"]);
     EXPECT_EQ(plot(before, "before.prn"), plot(edited, "edited.prn"));
+}
+
+}  // namespace
+
+namespace {
+
+// A screenshot that cannot be written whole fails the command and leaves the previous picture.
+TEST_F(ConfigureCommand, AScreenshotIsWrittenWholeOrNotAtAll) {
+    const fs::path config = dir / "c.json", picture = dir / "s.png";
+    std::ofstream(config, std::ios::binary) << trv8::input::default_configuration_json();
+    std::ofstream(picture, std::ios::binary) << "previous picture";
+    trv8::app::Configure_Options options;
+    options.config = config;
+    options.module = fs::path(DRIVER_MODULE);
+    options.screenshot = picture;
+    std::ostringstream out, err;
+    HT_Output_Faults::set_file_capacity(1000);
+    const int code = trv8::app::run_configure(options, out, err);
+    HT_Output_Faults::clear();
+    EXPECT_EQ(1, code);
+    EXPECT_EQ("trv8plot: no screenshot: cannot write " + picture.string() + ": No space left on device\n", err.str());
+    EXPECT_EQ("previous picture", slurp(picture));
+    EXPECT_EQ(2, std::distance(fs::directory_iterator(dir), fs::directory_iterator{})) << "a temporary file was left";
+
+    std::ostringstream out_again, err_again;
+    ASSERT_EQ(0, trv8::app::run_configure(options, out_again, err_again)) << err_again.str();
+    EXPECT_TRUE(slurp(picture).starts_with("\x89PNG\r\n\x1a\n"));
 }
 
 }  // namespace

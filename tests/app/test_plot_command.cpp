@@ -63,9 +63,18 @@ TEST_F(Trv8plot, FileStandardOutputAndSocketGetTheSameBytes) {
     ASSERT_EQ(0, run("plot -o file.prn").exit_code);
     std::string file = slurp(dir / "file.prn");
 
-    std::string command = "cd '" + dir.string() + "' && '" TRV8PLOT "' plot -o - > stdout.prn";
-    ASSERT_EQ(0, std::system(command.c_str()));
-    EXPECT_EQ(file, slurp(dir / "stdout.prn"));
+    // Standard output by any of its names, into a file or a pipe: the job alone, the summary
+    // with the messages.
+    for (const char* name : {"-", "/dev/stdout"}) {
+        for (const char* into : {"> stdout.prn", "| cat > stdout.prn"}) {
+            SCOPED_TRACE(std::string(name) + " " + into);
+            std::string command =
+                "cd '" + dir.string() + "' && '" TRV8PLOT "' plot -o " + name + " 2>err.txt " + into;
+            ASSERT_EQ(0, std::system(command.c_str()));
+            EXPECT_EQ(file, slurp(dir / "stdout.prn"));
+            EXPECT_TRUE(slurp(dir / "err.txt").starts_with(std::string(name) + ": ")) << slurp(dir / "err.txt");
+        }
+    }
 
     Listener printer;
     Outcome r = run("plot -o socket://127.0.0.1:" + std::to_string(printer.port()));

@@ -1,6 +1,8 @@
 // What a user can get wrong in the files trv8plot reads: each mistake stops plot and configure
 // alike with a message that names the file, the place and what was expected, and nothing is
 // written; files too large to read are refused by their size.
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "file_text.h"
@@ -77,6 +79,34 @@ TEST_F(Trv8plot, ABadDrawingStopsThePlotAndWritesNothing) {
     }
 }
 
+// A FIFO nobody writes to would hold an open for reading forever: every input is refused by what
+// it is before it is opened. Each run is bounded, so a regression fails instead of hanging.
+TEST_F(Trv8plot, InputsThatAreNotRegularFilesAreRefusedByWhatTheyAreBeforeTheyAreOpened) {
+    ASSERT_EQ(0, ::mkfifo((dir / "fifo").c_str(), 0600));
+    write(dir / "image.json", R"({"primitives": [{"type": "rgb_image", "file": "fifo", "position": [0, 0]}]})");
+    write(dir / "nul.json",
+          R"({"primitives": [{"type": "rgb_image", "file": "image.json\u0000/../x", "position": [0, 0]}]})");
+    const std::pair<const char*, const char*> cases[] = {
+        {"plot --config fifo -o job.prn", "fifo: cannot be read: not a regular file (a FIFO)"},
+        {"plot --drawing fifo -o job.prn", "fifo: cannot be read: not a regular file (a FIFO)"},
+        {"plot --drawing image.json -o job.prn",
+         "image.json: primitives[0] (rgb_image): fifo: cannot be read: not a regular file (a FIFO)"},
+        {"configure --config fifo --screenshot s.png", "fifo: cannot be read: not a regular file (a FIFO)"},
+        // The system would read the name only up to the NUL.
+        {"plot --drawing nul.json -o job.prn",
+         "nul.json: primitives[0] (rgb_image): \"image.json\\u0000/../x\": cannot be read: the file name holds a NUL "
+         "character"},
+    };
+    for (const auto& [command, message] : cases) {
+        SCOPED_TRACE(command);
+        Outcome r = run(std::string("timeout -s KILL 20 '" TRV8PLOT "' ") + command, true);
+        EXPECT_EQ(1, r.exit_code);
+        EXPECT_EQ("trv8plot: " + std::string(message) + "\n", r.err);
+        EXPECT_FALSE(fs::exists(dir / "job.prn"));
+        EXPECT_FALSE(fs::exists(dir / "s.png"));
+    }
+}
+
 TEST_F(Trv8plot, FilesLargerThanTheLimitAreRefusedByTheirSizeBeforeTheyAreRead) {
     write_sparse(dir / "huge.json", std::uintmax_t{1} << 30);
     const std::string refusal =
@@ -97,8 +127,9 @@ TEST_F(Trv8plot, TheSizeLimitHoldsForFilesAndForWhatHasNoSize) {
     EXPECT_EQ("0123456789", trv8::app::read_file(dir / "ten.json", 10));
     const std::pair<fs::path, std::string> refused[] = {
         {dir / "ten.json", ": 10 bytes; files larger than 9 bytes are refused"},
-        // A device never ends: it is refused once it has given more than the limit.
-        {"/dev/zero", ": more than 9 bytes; files larger than 9 bytes are refused"},
+        // A device never ends and a FIFO may never be written: neither is opened for reading.
+        {"/dev/zero", ": cannot be read: not a regular file (a character device)"},
+        {dir, ": cannot be read: not a regular file (a directory)"},
     };
     for (const auto& [file, message] : refused) {
         try {

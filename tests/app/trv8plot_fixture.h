@@ -39,9 +39,11 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // Runs trv8plot with `args` in the test's directory.
-    Outcome run(const std::string& args) {
-        std::string command = "cd '" + dir.string() + "' && '" TRV8PLOT "' " + args + " >out.txt 2>err.txt";
+    // Runs trv8plot with `args` in the test's directory; with `whole_command`, `args` is the
+    // command line itself (to run the program under `timeout`, say).
+    Outcome run(const std::string& args, bool whole_command = false) {
+        const std::string program = whole_command ? "" : "'" TRV8PLOT "' ";
+        std::string command = "cd '" + dir.string() + "' && " + program + args + " >out.txt 2>err.txt";
         int status = std::system(command.c_str());
         Outcome r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir / "out.txt"), slurp(dir / "err.txt")};
         fs::remove(dir / "out.txt");

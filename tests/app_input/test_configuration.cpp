@@ -401,6 +401,8 @@ TEST(ConfiguredModel, ByNameByDeviceIdOrTheFirstOfTheModelData) {
         {R"({"model": 15})", ": no model with Device_ID 15 in the model data" + models + " (or their Device_IDs)"},
         {R"({"model": "TRV8_9999"})", ": no model \"TRV8_9999\" in the model data" + models},
         {R"({"model": "trv8_3000"})", ": no model \"trv8_3000\" in the model data" + models},
+        // A control character is shown escaped, never sent to the terminal.
+        {R"({"model": "TRV8\u001b[2J"})", ": no model \"TRV8\\u001b[2J\" in the model data" + models},
     };
     for (const auto& [text, message] : unknown) {
         try {

@@ -115,8 +115,19 @@ TEST(PropertyModelLoad, RefusesWhatItCannotRead) {
 
     EXPECT_EQ(bad + u":2:1: expected '}' to close \"A\" (opened at line 1), found the end of the file",
               load_error(bad.c_str(), PM_Object::file_type_model_data, u"\\"));
-    EXPECT_EQ(missing + u": the model data file cannot be read",
+    EXPECT_EQ(missing + u": the model data file cannot be read: No such file or directory",
               load_error(missing.c_str(), PM_Object::file_type_model_data, u"\\"));
+    // A model data file that never ends, or is huge, is refused before it is read into memory.
+    fs::create_symlink("/dev/zero", dir / "zero.DRC");
+    std::u16string zero = HT_Utf16((dir / "zero.DRC").string());
+    EXPECT_EQ(zero + u": the model data file cannot be read: not a regular file (a character device)",
+              load_error(zero.c_str(), PM_Object::file_type_model_data, u"\\"));
+    std::ofstream(dir / "huge.DRC").close();
+    fs::resize_file(dir / "huge.DRC", PM_Object::max_file_bytes + 1);
+    std::u16string huge = HT_Utf16((dir / "huge.DRC").string());
+    EXPECT_EQ(huge + u": the model data file is refused: 16777217 bytes; files larger than 16777216 bytes (16 MiB) "
+                     u"are refused",
+              load_error(huge.c_str(), PM_Object::file_type_model_data, u"\\"));
     EXPECT_EQ(u"model data: file type 4 is not known (model data files are type 5)",
               load_error(good.c_str(), 4, u"\\"));
     EXPECT_EQ(u"model data: the path separator must be one character",

@@ -137,6 +137,59 @@ TEST(Standard_Polygon, CutsLargePolygonsIntoPiecesOfAtMost1024Points) {
     }
 }
 
+// A path that wanders and crosses itself everywhere, as paths of imported CAD drawings do.
+std::vector<HT_DCI_Point> scribble(int count, unsigned seed) {
+    std::vector<HT_DCI_Point> points;
+    double x = 500, y = 500;
+    for (int i = 0; i < count; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const double turn = (seed >> 8) % 6283 / 1000.0;
+        x = std::clamp(x + 60 * std::cos(turn), 50.0, 950.0);
+        y = std::clamp(y + 60 * std::sin(turn), 50.0, 950.0);
+        points.push_back({static_cast<std::int32_t>(std::lround(x)), static_cast<std::int32_t>(std::lround(y)), 0});
+    }
+    return points;
+}
+
+TEST(Standard_Polygon, SelfIntersectingPolygonsAreCutKeepingTheirEvenOddFill) {
+    struct Case {
+        const char* name;
+        std::vector<HT_DCI_Point> polygon;
+    };
+    const Case cases[] = {
+        {"a star of 1025 points whose edges cross the whole area", regular_polygon(1025, 450, 500, 500, 512)},
+        {"a star of 2001 points", regular_polygon(2001, 450, 500, 500, 700)},
+        {"a scribble of 2000 points", scribble(2000, 7)},
+    };
+    for (const Case& c : cases) {
+        Vector_Recorder r;
+        HT_Rendition rendition(&r);
+        HD_Standard_Draw_DCI_Polygon(r, rendition, int(c.polygon.size()), c.polygon.data(), nullptr);
+        ASSERT_GE(r.calls.size(), 2u) << c.name;
+        for (const Handed_Back& b : r.calls) EXPECT_LE(b.points.size(), 1024u) << c.name;
+        int wrong = 0, checked = 0;
+        for (double x = 40.5; x < 960; x += 11)
+            for (double y = 40.5; y < 960; y += 11) {
+                if (distance_to_edges(c.polygon, x, y) < 1.5) continue;
+                ++checked;
+                if (covered(r, x, y) != inside_polygon(c.polygon, x, y)) ++wrong;
+            }
+        EXPECT_GT(checked, 1000) << c.name;
+        EXPECT_EQ(0, wrong) << c.name;
+    }
+}
+
+// The cutting asks before each piece: once the job is cancelled, nothing more is cut.
+TEST(Standard_Polygon, CuttingStopsAtACancel) {
+    struct Cancelling_Recorder : Vector_Recorder {
+        bool is_cancelled() override { return !calls.empty(); }
+    } r;
+    HT_Rendition rendition(&r);
+    const std::vector<HT_DCI_Point> star = regular_polygon(20001, 450, 500, 500, 9000);
+    HD_Standard_Draw_DCI_Polygon(r, rendition, int(star.size()), star.data(), nullptr);
+    EXPECT_EQ(1u, r.calls.size());
+}
+
 TEST(Standard_Polygon, RefusedLinePatternAloneHandsTheAreaBackSolid) {
     Vector_Recorder r;
     HT_Rendition rendition(&r);
@@ -227,6 +280,23 @@ TEST(Standard_Fill, HatchesWithLinesOfTheWeightAndStep) {
             EXPECT_EQ(2, through_hole);
         }
     }
+}
+
+// An area whose points reach across the coordinate range is hatched only over the window.
+TEST(Standard_Fill, HatchesOnlyOverTheWindow) {
+    Vector_Recorder r;
+    r.current_renderer_options().set_window_origin(0, 0);
+    r.current_renderer_options().set_window_size(1000, 800);
+    HT_Rendition rendition(&r);
+    rendition.modify().fill_pattern = 66;  // crosshatch
+    const HT_DCI_Point huge[] = {{-1'000'000'000, -1'000'000'000, 0}, {1'000'000'000, -1'000'000'000, 0},
+                                 {1'000'000'000, 1'000'000'000, 0}, {-1'000'000'000, 1'000'000'000, 0}};
+    HD_Fill_2DI_Polygon(r, rendition, 4, huge, 1, 50, true, false);
+    // Lines 50 dots apart over 1000 x 800 dots: 16 across and 20 down, less those on the edges.
+    EXPECT_GE(r.calls.size(), 34u);
+    EXPECT_LE(r.calls.size(), 36u);
+    for (const Handed_Back& b : r.calls)
+        for (const HT_DCI_Point& e : b.points) EXPECT_TRUE(e.x >= 0 && e.x <= 999 && e.y >= 0 && e.y <= 799);
 }
 
 // A renderer whose actions are the standard routines themselves: what they hand back comes

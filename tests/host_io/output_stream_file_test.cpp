@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -48,10 +50,8 @@ TEST_P(File_Commit, JobAppearsOnlyAtCommitAndIsByteIdentical) {
     ASSERT_EQ(write_in_pieces(*stream, data, job.pieces), data.size());
     EXPECT_EQ(stream->bytes_accepted(), data.size());
     EXPECT_FALSE(exists(destination)) << "visible before commit";
-    // Beside the destination, so that the rename cannot cross file systems.
-    const Names pending = dir.entries();
-    ASSERT_EQ(pending.size(), 1u);
-    EXPECT_TRUE(pending[0].starts_with(".job.prn.") && pending[0].ends_with(".part")) << pending[0];
+    // Unnamed until the commit, so that a job killed outright leaves nothing in the directory.
+    EXPECT_EQ(dir.entries(), Names{}) << "a temporary file can be seen";
 
     ASSERT_TRUE(stream->finish(true)) << stream->error();
     EXPECT_FALSE(stream->failed());
@@ -112,6 +112,47 @@ TEST(File_Output, CommitThroughASymbolicLinkReplacesTheFileItPointsTo) {
     ASSERT_TRUE(stream->finish(true)) << stream->error();
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.prn"));
     EXPECT_EQ(read_file(dir / "real.prn"), "new");
+}
+
+TEST(File_Output, NamesUpToTheSystemsLimitAreWritten) {
+    Scratch_Dir dir;
+    for (const std::size_t length : {std::size_t{250}, std::size_t{255}}) {
+        const std::string name = std::string(length - 4, 'j') + ".prn";
+        auto stream = open_ok(dir / name);
+        ASSERT_NE(stream, nullptr) << length;
+        ASSERT_EQ(stream->write("job", 3), 3u);
+        ASSERT_TRUE(stream->finish(true)) << stream->error();
+        EXPECT_EQ(read_file(dir / name), "job");
+    }
+}
+
+// SIGKILL gives no chance to clean up: the job's file must not be in the directory meanwhile.
+TEST(File_Output, AJobKilledOutrightLeavesNothingBehind) {
+    Scratch_Dir dir;
+    io_test::write_file(dir / "job.prn", "previous job");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::string error;
+        auto stream = HT_Output_Stream::open(dir / "job.prn", error, 4096);
+        const std::string data = job_bytes(100'000);
+        if (stream) stream->write(data.data(), data.size());
+        (void)!::write(ready[1], "w", 1);
+        ::pause();  // killed here, mid-job
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char signal_byte = 0;
+    EXPECT_EQ(::read(ready[0], &signal_byte, 1), 1);
+    ::close(ready[0]);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(dir.entries(), Names{"job.prn"});
+    EXPECT_EQ(read_file(dir / "job.prn"), "previous job");
 }
 
 enum class Ending { finish_without_commit, destroyed_unfinished };

@@ -12,10 +12,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <poll.h>
+
+#include <cerrno>
+#include <chrono>
 #include <future>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -224,6 +229,144 @@ TEST(Socket_Output, PrinterThatStopsReadingIsReportedAsAStall) {
     EXPECT_FALSE(stream->finish(true));
     release.set_value();
 }
+
+// ---- Printers that misbehave ------------------------------------------------------------------
+// Each fake printer ends by itself within a few seconds, so that a stream that waits too long
+// fails the test instead of hanging it.
+
+using Clock = std::chrono::steady_clock;
+constexpr auto printer_lifetime = std::chrono::seconds(8);
+
+// Reads `bytes` at a time with `pause` between reads, until the end, an error, or the lifetime.
+Received read_paced(int connection, std::size_t bytes, std::chrono::milliseconds pause) {
+    Received received;
+    const auto end = Clock::now() + printer_lifetime;
+    std::string chunk(bytes, '\0');
+    while (Clock::now() < end) {
+        const ssize_t n = ::recv(connection, chunk.data(), chunk.size(), 0);
+        if (n == 0) {
+            received.clean_end = true;
+            break;
+        }
+        if (n < 0) {
+            received.error = errno;
+            break;
+        }
+        received.bytes.append(chunk.data(), static_cast<std::size_t>(n));
+        std::this_thread::sleep_for(pause);
+    }
+    return received;
+}
+
+// Holds the connection without reading until the stream has given up (or the lifetime).
+void hold_without_reading(int connection, std::shared_future<void> released) {
+    released.wait_for(printer_lifetime);
+    ::close(connection);
+}
+
+enum class Printer { never_reads, resets_without_reading, stalls, trickles, reads_slowly, chatters };
+
+struct Printer_Case {
+    const char* name;
+    Printer printer;
+    std::size_t job_size;
+    const char* error;  // after "DESTINATION: "; empty when the job is delivered
+};
+
+void PrintTo(const Printer_Case& c, std::ostream* out) { *out << c.name; }
+
+class Socket_Printer : public testing::TestWithParam<Printer_Case> {};
+
+TEST_P(Socket_Printer, AJobIsDeliveredOnlyWhenThePrinterTookItAndEveryWaitIsBounded) {
+    const Printer_Case& c = GetParam();
+    io_test::Fault_Reset reset;
+    ht_output_detail::set_timeouts_for_testing({0, 300});
+    // A small window makes the stalls show soon; the slow reader gets an ordinary one.
+    Tcp_Listener listener(false, c.printer == Printer::reads_slowly ? 0 : 4096);
+    ASSERT_TRUE(listener.ok());
+    std::promise<void> release;
+    Received received;
+    listener.serve([&c, &received, released = release.get_future().share()](int connection) {
+        switch (c.printer) {
+            case Printer::never_reads: hold_without_reading(connection, released); return;
+            case Printer::resets_without_reading: {
+                // Waits for the job's first bytes, takes none of them, and resets.
+                pollfd entry{connection, POLLIN, 0};
+                ::poll(&entry, 1, 5000);
+                const linger abort_on_close{1, 0};
+                ::setsockopt(connection, SOL_SOCKET, SO_LINGER, &abort_on_close, sizeof abort_on_close);
+                ::close(connection);
+                return;
+            }
+            case Printer::stalls: {
+                std::string head(100'000, '\0');
+                for (std::size_t got = 0; got < head.size();) {
+                    const ssize_t n = ::recv(connection, head.data() + got, head.size() - got, 0);
+                    if (n <= 0) break;
+                    got += static_cast<std::size_t>(n);
+                }
+                hold_without_reading(connection, released);
+                return;
+            }
+            // 25 KB/s: some bytes go through every few milliseconds, but 64 KiB take 2.6 s.
+            case Printer::trickles: received = read_paced(connection, 512, std::chrono::milliseconds(20)); break;
+            // Reads the whole job, then sends status back without end and never closes.
+            case Printer::chatters: {
+                std::string job(c.job_size, '\0');
+                for (std::size_t got = 0; got < job.size();) {
+                    const ssize_t n = ::recv(connection, job.data() + got, job.size() - got, 0);
+                    if (n <= 0) break;
+                    got += static_cast<std::size_t>(n);
+                }
+                const auto end = Clock::now() + printer_lifetime;
+                while (released.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready &&
+                       Clock::now() < end && ::send(connection, "@PJL INFO STATUS\r\n", 18, MSG_NOSIGNAL) > 0) {
+                }
+                ::close(connection);
+                return;
+            }
+            // 1.6 MB/s, in small reads with pauses between.
+            case Printer::reads_slowly: received = read_paced(connection, 8192, std::chrono::milliseconds(5)); break;
+        }
+        ::close(connection);
+    });
+    const std::string destination = loopback_destination(listener);
+    const std::string data = job_bytes(c.job_size);
+    const auto start = Clock::now();
+    auto stream = open_ok(destination);
+    ASSERT_NE(stream, nullptr);
+    const bool taken = write_in_pieces(*stream, data, {1 << 20}) == data.size();
+    const bool delivered = taken && stream->finish(true);
+    const auto elapsed = Clock::now() - start;
+    const std::string error = stream->error();
+    stream.reset();
+    release.set_value();
+    listener.join();
+
+    if (*c.error == '\0') {
+        EXPECT_TRUE(delivered) << error;
+        EXPECT_TRUE(received.bytes == data) << "received " << received.bytes.size() << " bytes";
+        EXPECT_TRUE(received.clean_end);
+    } else {
+        EXPECT_FALSE(delivered);
+        EXPECT_EQ(error, destination + ": " + c.error);
+        // The time-out bounds the stall as a whole: well under the printer's lifetime.
+        EXPECT_LT(elapsed, std::chrono::seconds(3));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Printers, Socket_Printer,
+    testing::Values(
+        Printer_Case{"NeverReads", Printer::never_reads, 10'000,
+                     "the printer did not confirm the job (its side stayed open 300 ms after the last byte)"},
+        Printer_Case{"ResetsWithoutReading", Printer::resets_without_reading, 10'000, "Connection reset by peer"},
+        Printer_Case{"Stalls", Printer::stalls, 64 << 20, "printer stopped accepting data (timed out after 300 ms)"},
+        Printer_Case{"Trickles", Printer::trickles, 64 << 20, "printer stopped accepting data (timed out after 300 ms)"},
+        Printer_Case{"ReadsSlowly", Printer::reads_slowly, 2 << 20, ""},
+        Printer_Case{"TalksWithoutEnd", Printer::chatters, 10'000,
+                     "the printer did not confirm the job (its side stayed open 300 ms after the last byte)"}),
+    [](const testing::TestParamInfo<Printer_Case>& info) { return info.param.name; });
 
 TEST(Socket_Output, ConnectionRefusedIsAnOpenError) {
     // Bound but not listening: the port is ours and every connection attempt is refused.

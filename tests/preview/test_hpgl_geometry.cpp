@@ -83,6 +83,11 @@ const GeometryCase kCases[] = {
          return kWide + "PUPA" + p.at(10, 10) + "PM0PDPA" + p.at(50, 10) + "," + p.at(50, 40) + "PM2EP";
      },
      {{30, 10, kBlack}, {50, 25, kBlack}, {30, 25, kBlack}, {45, 20, kWhite}}},
+    {"open_path_edged_after_a_pen_up_close",
+     [](const Plot& p) {
+         return kWide + "PUPA" + p.at(10, 10) + "PM0PDPA" + p.at(50, 10) + "," + p.at(50, 40) + "PUPM2EP";
+     },
+     {{30, 10, kBlack}, {50, 25, kBlack}, {30, 25, kWhite}}},
     {"polygon_with_a_circle",
      [](const Plot& p) { return "PUPA" + p.at(40, 40) + "PM0CI400PM2FP"; },
      {{40, 40, kBlack}, {40, 48, kBlack}, {40, 52, kWhite}}},

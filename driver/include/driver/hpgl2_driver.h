@@ -60,7 +60,7 @@ public:
     void write_command(std::u16string_view text) override;
 
     // --- Job control ---------------------------------------------------------------------------
-    virtual bool is_cancelled();
+    bool is_cancelled() override;
     virtual void abort_job();
 
     // --- Steps of a picture whose content belongs to the settings, job-ticket, page and

@@ -1,9 +1,13 @@
 #include "screenshot.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+
+#include "host/atomic_file.h"
 
 namespace afx_qt {
 
@@ -22,8 +26,17 @@ bool save_screenshot(QWidget& dialog, const std::filesystem::path& path, std::st
     painter.drawText(caption.adjusted(8, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft, dialog.windowTitle());
     painter.drawPixmap(border, bar, client);
     painter.end();
-    if (!image.save(QString::fromStdString(path.string()), "PNG")) {
-        error = "cannot write " + path.string();
+    // Encoded whole first, then written so that a full disk leaves the previous picture, not a
+    // cut one.
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+        error = "cannot encode the picture as PNG";
+        return false;
+    }
+    if (!HT_Write_File_Atomically(path.string(), std::string_view(png.constData(), static_cast<std::size_t>(png.size())),
+                                  error)) {
+        error = "cannot write " + error;
         return false;
     }
     return true;

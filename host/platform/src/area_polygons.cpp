@@ -1,15 +1,13 @@
 #include "area_polygons.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
-
-#include "clipping.h"
 
 namespace {
 
-// Halving a box this often leaves pieces far below a dot: an area still too large then
-// cannot be cut by boxes.
-constexpr int max_cuts = 48;
+// The plotter's resolution: a box this small in both directions is a dot.
+constexpr double smallest_box = 1.0;
 
 std::size_t joined_size(const Plane_Paths& rings) {
     std::size_t size = 0, used = 0;
@@ -50,26 +48,166 @@ Box bounds(const Plane_Paths& rings) {
     return box;
 }
 
-bool split(const Plane_Paths& rings, std::size_t max_points, int cuts_left, std::vector<Plane_Path>& out) {
-    if (joined_size(rings) == 0) return true;
-    if (joined_size(rings) <= max_points) {
-        out.push_back(joined(rings));
-        return true;
+// One side of a cut: x (or y) at most, or at least, `at`.
+struct Side {
+    bool across_x;  // the cut is the line x = at
+    double at;
+    bool low;
+    double of(const Plane_Point& p) const { return across_x ? p.x : p.y; }
+    bool holds(const Plane_Point& p) const { return low ? of(p) <= at : of(p) >= at; }
+    // Where the edge from `a` to `b`, which crosses the cut, meets it; exactly on the line.
+    Plane_Point crossing(const Plane_Point& a, const Plane_Point& b) const {
+        const double t = (at - of(a)) / (of(b) - of(a));
+        return across_x ? Plane_Point{at, a.y + t * (b.y - a.y)} : Plane_Point{a.x + t * (b.x - a.x), at};
     }
-    if (cuts_left == 0) return false;
-    // Halve across the longer side; each half gets about half the points.
-    const Box box = bounds(rings);
-    Plane_Point first_high = box.high, second_low = box.low;
-    if (box.high.x - box.low.x >= box.high.y - box.low.y) first_high.x = second_low.x = (box.low.x + box.high.x) / 2;
-    else first_high.y = second_low.y = (box.low.y + box.high.y) / 2;
-    return split(clip_area_to_box(rings, box.low, first_high), max_points, cuts_left - 1, out) &&
-           split(clip_area_to_box(rings, second_low, box.high), max_points, cuts_left - 1, out);
+};
+
+// Adds a point to a ring being built, dropping repeats and spikes (a point the ring goes to
+// and straight back from covers nothing), so that a ring that runs to and fro collapses.
+void append(Plane_Path& ring, const Plane_Point& p) {
+    if (!ring.empty() && ring.back() == p) return;
+    if (ring.size() >= 2 && ring[ring.size() - 2] == p) {
+        ring.pop_back();
+        return;
+    }
+    ring.push_back(p);
 }
+
+// Closes a run of the ring inside the side into a ring of its own, if it encloses anything.
+void close_run(Plane_Path& run, Plane_Paths& out) {
+    while (run.size() >= 2 && run.back() == run.front()) run.pop_back();
+    if (run.size() >= 3) out.push_back(std::move(run));
+    run.clear();
+}
+
+// The ring clipped to one side of a cut, added to `out`. Each run of the ring inside the side,
+// from where it enters to where it leaves, is closed by a segment along the cut line into a
+// ring of its own. Which runs such segments join does not matter: a ray from any point of the
+// side, going away from the line, meets none of them, so it crosses the closed runs exactly
+// where it crosses the ring and the even-odd fill on the side is the ring's. Closing each run
+// on itself keeps every piece as small as its runs.
+void add_clipped(const Plane_Path& ring, const Side& side, Plane_Paths& out) {
+    const auto outside = std::find_if(ring.begin(), ring.end(), [&](const Plane_Point& p) { return !side.holds(p); });
+    if (outside == ring.end()) {
+        out.push_back(ring);
+        return;
+    }
+    // From a point outside, so that every run is met from its start.
+    const std::size_t start = static_cast<std::size_t>(outside - ring.begin());
+    Plane_Path run;
+    for (std::size_t k = 1; k <= ring.size(); ++k) {
+        const Plane_Point& from = ring[(start + k - 1) % ring.size()];
+        const Plane_Point& to = ring[(start + k) % ring.size()];
+        const bool from_in = side.holds(from), to_in = side.holds(to);
+        if (!from_in && to_in) append(run, side.crossing(from, to));
+        if (to_in) append(run, to);
+        if (from_in && !to_in) {
+            append(run, side.crossing(from, to));
+            close_run(run, out);
+        }
+    }
+}
+
+// The segment from `p` to `q` runs along one of the box's edges.
+bool along_edge(const Plane_Point& p, const Plane_Point& q, const Box& box) {
+    return (p.x == q.x && (p.x == box.low.x || p.x == box.high.x)) ||
+           (p.y == q.y && (p.y == box.low.y || p.y == box.high.y));
+}
+
+bool along_edges(const Plane_Path& ring, const Box& box) {
+    for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++)
+        if (!along_edge(ring[j], ring[i], box)) return false;
+    return true;
+}
+
+double signed_area(const Plane_Path& ring) {
+    double twice = 0;
+    for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++)
+        twice += (ring[j].x - ring[i].x) * (ring[j].y + ring[i].y);
+    return twice / 2;
+}
+
+Plane_Path whole_box(const Box& box) { return {box.low, {box.high.x, box.low.y}, box.high, {box.low.x, box.high.y}}; }
+
+// The rings clipped to the side of a cut that is `box`. A ring that runs only along the box's
+// edges (what is left of a closing segment where the rest of its run lies elsewhere) winds
+// round every inside point of the box alike, its area over the box's times: such rings are
+// replaced by one ring round the box when their windings add up odd, and dropped otherwise, so
+// that they do not pile up along a cut line.
+Plane_Paths clipped(const Plane_Paths& rings, const Side& side, const Box& box) {
+    Plane_Paths cut;
+    for (const Plane_Path& ring : rings) add_clipped(ring, side, cut);
+    Plane_Paths out;
+    long windings = 0;
+    const double box_area = (box.high.x - box.low.x) * (box.high.y - box.low.y);
+    for (Plane_Path& ring : cut) {
+        if (box_area > 0 && along_edges(ring, box)) windings += std::lround(signed_area(ring) / box_area);
+        else out.push_back(std::move(ring));
+    }
+    if (windings % 2 != 0) out.push_back(whole_box(box));
+    return out;
+}
+
+bool inside_even_odd(const Plane_Paths& rings, const Plane_Point& p) {
+    bool inside = false;
+    for (const Plane_Path& ring : rings)
+        for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+            const Plane_Point& a = ring[i];
+            const Plane_Point& b = ring[j];
+            if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y)) inside = !inside;
+        }
+    return inside;
+}
+
+class Cutter {
+public:
+    Cutter(std::size_t max_points, const std::function<bool()>& cancelled,
+           const std::function<void(const Plane_Path&)>& emit)
+        : max_points_(max_points), cancelled_(cancelled), emit_(emit) {}
+
+    void cut(const Plane_Paths& rings, const Box& box) {
+        if (stopped_ || (cancelled_ && cancelled_())) {
+            stopped_ = true;
+            return;
+        }
+        const std::size_t size = joined_size(rings);
+        if (size == 0) return;
+        if (size <= max_points_) {
+            emit_(joined(rings));
+            return;
+        }
+        const double width = box.high.x - box.low.x, height = box.high.y - box.low.y;
+        if (width <= smallest_box && height <= smallest_box) {
+            fill_dot(rings, box);
+            return;
+        }
+        // Halve across the longer side; each half gets about half the points.
+        const bool across_x = width >= height;
+        const double middle = across_x ? (box.low.x + box.high.x) / 2 : (box.low.y + box.high.y) / 2;
+        Box low_box = box, high_box = box;
+        (across_x ? low_box.high.x : low_box.high.y) = middle;
+        (across_x ? high_box.low.x : high_box.low.y) = middle;
+        cut(clipped(rings, Side{across_x, middle, true}, low_box), low_box);
+        cut(clipped(rings, Side{across_x, middle, false}, high_box), high_box);
+    }
+
+private:
+    // So many edges through one dot cannot be shown apart: the dot is filled or not.
+    void fill_dot(const Plane_Paths& rings, const Box& box) {
+        const Plane_Point centre{(box.low.x + box.high.x) / 2, (box.low.y + box.high.y) / 2};
+        if (!inside_even_odd(rings, centre)) return;
+        emit_(whole_box(box));
+    }
+
+    std::size_t max_points_;
+    const std::function<bool()>& cancelled_;
+    const std::function<void(const Plane_Path&)>& emit_;
+    bool stopped_ = false;
+};
 
 }  // namespace
 
-std::optional<std::vector<Plane_Path>> area_polygons(const Plane_Paths& rings, std::size_t max_points) {
-    std::vector<Plane_Path> polygons;
-    if (!split(rings, max_points, max_cuts, polygons)) return std::nullopt;
-    return polygons;
+void area_polygons(const Plane_Paths& rings, std::size_t max_points, const std::function<bool()>& cancelled,
+                   const std::function<void(const Plane_Path&)>& emit) {
+    Cutter(max_points, cancelled, emit).cut(rings, bounds(rings));
 }

@@ -2,12 +2,17 @@
 // An area of rings (outer rings and holes, even-odd) as single polygons a driver takes.
 
 #include <cstddef>
-#include <optional>
+#include <functional>
 
 #include "plane_geometry.h"
 
-// Polygons of at most `max_points` points each whose even-odd fills together cover the area:
-// the rings of one piece are joined by bridges that run there and back, so they cancel out
-// under the even-odd rule; an area with too many points is cut into boxes until every piece
-// fits. Nothing when the area cannot be cut small enough.
-std::optional<std::vector<Plane_Path>> area_polygons(const Plane_Paths& rings, std::size_t max_points);
+// Hands `emit` polygons of at most `max_points` points each whose even-odd fills together cover
+// the area: the rings of one piece are joined by bridges that run there and back, so they
+// cancel out under the even-odd rule; an area with too many points is cut into boxes until every
+// piece fits. The rings are cut as they are, crossing themselves or not: clipping a ring to a
+// box keeps its even-odd fill inside the box, so self-intersections are never resolved and a
+// piece costs time in proportion to its points. A box of a dot that still holds too many points
+// is filled as a whole when its centre is inside. Stops once `cancelled` answers true (asked
+// before each piece).
+void area_polygons(const Plane_Paths& rings, std::size_t max_points, const std::function<bool()>& cancelled,
+                   const std::function<void(const Plane_Path&)>& emit);

@@ -26,8 +26,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<HT_Output_Session> HT_Output_Session::open(const std::string& destination, std::string& error) {
-    std::unique_ptr<HT_Output_Stream> stream = HT_Output_Stream::open(destination, error);
+std::unique_ptr<HT_Output_Session> HT_Output_Session::open(const std::string& destination, std::string& error,
+                                                           std::function<bool()> cancelled) {
+    std::unique_ptr<HT_Output_Stream> stream =
+        HT_Output_Stream::open(destination, error, HT_Output_Stream::default_buffer_size, std::move(cancelled));
     if (!stream) return nullptr;
     return std::unique_ptr<HT_Output_Session>(new HT_Output_Session(std::move(stream)));
 }

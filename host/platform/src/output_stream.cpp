@@ -2,6 +2,8 @@
 
 #include "output_stream_impl.h"
 
+#include <poll.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -35,18 +37,28 @@ constexpr std::string_view socket_scheme = "socket://";
 
 std::unique_ptr<HT_Output_Stream> HT_Output_Stream::open(const std::string& destination,
                                                          std::string& error,
-                                                         std::size_t buffer_size) {
+                                                         std::size_t buffer_size,
+                                                         std::function<bool()> cancelled) {
     error.clear();
-    if (destination == "-") return ht_output_detail::open_stdout(buffer_size, error);
+    ht_output_detail::Waits waits(std::move(cancelled));
+    if (is_standard_output(destination))
+        return ht_output_detail::open_stdout(buffer_size, std::move(waits), error);
     if (destination.starts_with(socket_scheme)) {
         return ht_output_detail::open_socket(destination, destination.substr(socket_scheme.size()),
-                                             buffer_size, error);
+                                             buffer_size, std::move(waits), error);
     }
     if (destination.empty()) {
         error = "no destination given";
         return nullptr;
     }
-    return ht_output_detail::open_path(destination, buffer_size, error);
+    return ht_output_detail::open_path(destination, buffer_size, std::move(waits), error);
+}
+
+bool HT_Output_Stream::is_standard_output(const std::string& destination) {
+    // Opened by path, these would be a second writer on the same file or pipe, and the
+    // program's own messages for standard output would land inside the job.
+    return destination == "-" || destination == "/dev/stdout" || destination == "/dev/fd/1" ||
+           destination == "/proc/self/fd/1";
 }
 
 namespace HT_Output_Faults {
@@ -78,10 +90,42 @@ void set_timeouts_for_testing(Timeouts timeouts) {
     send_timeout_ms.store(timeouts.send_ms > 0 ? timeouts.send_ms : default_timeouts.send_ms);
 }
 
-int milliseconds_until(std::chrono::steady_clock::time_point deadline) {
-    const auto left =
-        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+int milliseconds_until(Clock::time_point deadline) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+Clock::time_point deadline_after(int ms) { return Clock::now() + std::chrono::milliseconds(ms); }
+
+bool Waits::cancel_noticed() {
+    if (!noticed_ && cancelled_ && cancelled_()) {
+        noticed_ = true;
+        grace_end_ = deadline_after(cancel_grace_ms);
+    }
+    return noticed_;
+}
+
+int Waits::until_ready(int fd, short events, Clock::time_point deadline) {
+    for (;;) {
+        if (cancel_noticed() && grace_end_ <= deadline) {
+            if (milliseconds_until(grace_end_) == 0) return cancelled_wait;
+            deadline = grace_end_;
+        }
+        const int left = milliseconds_until(deadline);
+        if (left == 0) return timed_out;
+        // Short slices, so that a cancel is seen within one of them whatever the signal
+        // handler's restart flag.
+        pollfd entry{fd, events, 0};
+        const int ready = ::poll(&entry, 1, std::min(left, cancel_poll_ms));
+        if (ready > 0) return 0;
+        if (ready < 0 && errno != EINTR) return errno;
+    }
+}
+
+bool Waits::pause(int ms) {
+    if (cancel_noticed()) ms = std::min(ms, milliseconds_until(grace_end_));
+    if (ms > 0) ::poll(nullptr, 0, ms);
+    return !(cancel_noticed() && milliseconds_until(grace_end_) == 0);
 }
 
 std::string duration_text(int ms) {
@@ -117,13 +161,14 @@ void give_back_file_capacity(std::size_t bytes) {
 }
 
 Buffered_Stream::Buffered_Stream(std::string destination, std::string label,
-                                 std::size_t buffer_size, bool file_capacity_applies)
+                                 std::size_t buffer_size, Kind kind, Waits waits)
     : destination_(std::move(destination)),
       label_(std::move(label)),
       buffer_(buffer_size > 0 ? std::make_unique_for_overwrite<unsigned char[]>(buffer_size)
                               : nullptr),
       capacity_(buffer_size),
-      file_capacity_applies_(file_capacity_applies) {}
+      kind_(kind),
+      waits_(std::move(waits)) {}
 
 std::size_t Buffered_Stream::write(const void* bytes, std::size_t count) {
     if (failed_ || finished_ || count == 0) return 0;
@@ -159,6 +204,13 @@ bool Buffered_Stream::finish(bool commit) {
     return result_;
 }
 
+bool Buffered_Stream::finish_cancelled() { return finish(kind_.keeps_partial_jobs); }
+
+std::uint64_t Buffered_Stream::bytes_at_destination() const {
+    if (kind_.keeps_partial_jobs || (finished_ && result_)) return handed_;
+    return 0;
+}
+
 void Buffered_Stream::finish_on_destruction() noexcept {
     if (!finished_) {
         finished_ = true;
@@ -170,6 +222,8 @@ void Buffered_Stream::fail(int error_number) {
     if (error_number == timed_out) {
         fail("printer stopped accepting data (timed out after " +
              duration_text(current_timeouts().send_ms) + ")");
+    } else if (error_number == cancelled_wait) {
+        fail("cancelled while the destination was not taking data");
     } else {
         fail(errno_text(error_number));
     }
@@ -185,10 +239,14 @@ void Buffered_Stream::fail(const std::string& reason) {
 
 std::size_t Buffered_Stream::write_through(const unsigned char* bytes, std::size_t count) {
     std::size_t done = 0;
+    // The send time-out bounds each stall_bytes as a whole, however many partial writes a
+    // destination that trickles takes for them.
+    auto deadline = deadline_after(current_timeouts().send_ms);
+    std::size_t since_deadline = 0;
     while (done < count) {
         std::size_t chunk = count - done;
         bool limited = false;
-        if (file_capacity_applies_) {
+        if (kind_.file_capacity_applies) {
             const Capacity_Grant grant = reserve_file_capacity(chunk);
             if (grant.bytes == 0) {
                 fail(ENOSPC);
@@ -197,13 +255,19 @@ std::size_t Buffered_Stream::write_through(const unsigned char* bytes, std::size
             chunk = grant.bytes;
             limited = grant.limited;
         }
-        const Put_Result result = put(bytes + done, chunk);
+        const Put_Result result = put(bytes + done, chunk, deadline);
         if (limited) give_back_file_capacity(chunk - result.written);
         if (result.error != 0) {
             fail(result.error);
             return done;
         }
         done += result.written;
+        handed_ += result.written;
+        since_deadline += result.written;
+        if (since_deadline >= stall_bytes) {
+            deadline = deadline_after(current_timeouts().send_ms);
+            since_deadline = 0;
+        }
     }
     return done;
 }

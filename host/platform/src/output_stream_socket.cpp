@@ -3,10 +3,11 @@
 #include "output_stream_impl.h"
 
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <netdb.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
-#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,17 +20,16 @@
 namespace ht_output_detail {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
+// The socket stays non-blocking: every wait is a bounded poll that also sees a cancel.
 class Socket_Stream final : public Buffered_Stream {
 public:
-    Socket_Stream(std::string destination, std::size_t buffer_size, int fd)
-        : Buffered_Stream(destination, destination, buffer_size, false), fd_(fd) {}
+    Socket_Stream(std::string destination, std::size_t buffer_size, int fd, Waits waits)
+        : Buffered_Stream(destination, destination, buffer_size, {false, true}, std::move(waits)), fd_(fd) {}
 
     ~Socket_Stream() override { finish_on_destruction(); }
 
 protected:
-    Put_Result put(const unsigned char* bytes, std::size_t count) override {
+    Put_Result put(const unsigned char* bytes, std::size_t count, Clock::time_point deadline) override {
         if (fd_ < 0) return {0, EBADF};
         for (;;) {
             // MSG_NOSIGNAL: a printer that hung up must not raise SIGPIPE in the host.
@@ -37,21 +37,26 @@ protected:
             if (sent > 0) return {static_cast<std::size_t>(sent), 0};
             if (sent == 0) return {0, EIO};
             if (errno == EINTR) continue;
-            // The socket is blocking; EAGAIN means SO_SNDTIMEO ran out.
-            if (errno == EAGAIN || errno == EWOULDBLOCK) return {0, timed_out};
-            return {0, errno};
+            if (errno != EAGAIN && errno != EWOULDBLOCK) return {0, errno};
+            if (const int waited = waits().until_ready(fd_, POLLOUT, deadline); waited != 0) return {0, waited};
         }
     }
 
+    // The job is delivered only once the printer has taken it: after our half-close it reads
+    // to the end and closes its side. A reset, or no close within the send time-out, means it
+    // did not (a printer that reads nothing and resets would otherwise count as delivered).
     bool commit_destination() override {
         if (::shutdown(fd_, SHUT_WR) != 0) {
             fail(errno);
             return false;
         }
-        // Unread data at close would make the kernel answer with a reset; drop whatever status
-        // the printer already sent back.
-        unsigned char discard[512];
-        while (::recv(fd_, discard, sizeof discard, MSG_DONTWAIT) > 0) {
+        const int outcome = wait_for_printer_close();
+        if (outcome != 0) {
+            fail(outcome == timed_out ? "the printer did not confirm the job (its side stayed open " +
+                                            duration_text(current_timeouts().send_ms) + " after the last byte)"
+                 : outcome == cancelled_wait ? std::string("cancelled before the printer confirmed the job")
+                                             : errno_text(outcome));
+            return false;
         }
         if (::close(std::exchange(fd_, -1)) != 0 && errno != EINTR) {
             fail(errno);
@@ -70,6 +75,40 @@ protected:
     }
 
 private:
+    // Answers 0 once the printer has closed its side, else timed_out, cancelled_wait or the
+    // errno of the connection's failure. What the printer sends back meanwhile (status) is
+    // read and dropped. Until the printer has all of the job, the kernel's queue for it
+    // shrinking by stall_bytes counts as progress, as a write would.
+    int wait_for_printer_close() {
+        auto deadline = deadline_after(current_timeouts().send_ms);
+        int queued = unsent_bytes();
+        unsigned char discard[512];
+        for (;;) {
+            const ssize_t got = ::recv(fd_, discard, sizeof discard, MSG_DONTWAIT);
+            if (got == 0) return 0;
+            if (got < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) return errno;
+            // Checked whether or not the printer is talking: one that sends status without end
+            // must not hold the job past the bound either.
+            const int now_queued = unsent_bytes();
+            if (queued - now_queued >= static_cast<int>(stall_bytes) || (now_queued == 0 && queued > 0)) {
+                deadline = deadline_after(current_timeouts().send_ms);
+                queued = now_queued;
+            } else if (Clock::now() >= deadline) {
+                return timed_out;
+            }
+            const int waited = waits().until_ready(fd_, POLLIN, std::min(deadline, deadline_after(queue_check_ms)));
+            if (waited != 0 && waited != timed_out) return waited;
+        }
+    }
+
+    // Bytes of the job the printer has not acknowledged yet.
+    int unsent_bytes() const {
+        int queued = 0;
+        return ::ioctl(fd_, SIOCOUTQ, &queued) == 0 ? queued : 0;
+    }
+
+    static constexpr int queue_check_ms = 100;
+
     int fd_;
 };
 
@@ -138,38 +177,19 @@ std::optional<Address> parse_address(std::string_view text, std::string& reason)
     return address;
 }
 
-// Answers 0 when connected, timed_out, or the errno of the failure.
-int wait_connected(int fd, Clock::time_point deadline) {
-    for (;;) {
-        pollfd entry{fd, POLLOUT, 0};
-        const int ready = ::poll(&entry, 1, milliseconds_until(deadline));
-        if (ready == 0) return timed_out;
-        if (ready < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        int error_number = 0;
-        socklen_t length = sizeof error_number;
-        if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error_number, &length) != 0) return errno;
-        return error_number;
-    }
-}
-
-// Answers 0 or the errno of the failure.
-int make_blocking_with_send_timeout(int fd) {
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return errno;
-    const int ms = current_timeouts().send_ms;
-    const timeval limit{ms / 1000, (ms % 1000) * 1000};
-    if (::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit) != 0) return errno;
-    return 0;
+// Answers 0 when connected, timed_out, cancelled_wait, or the errno of the failure.
+int wait_connected(int fd, Clock::time_point deadline, Waits& waits) {
+    if (const int waited = waits.until_ready(fd, POLLOUT, deadline); waited != 0) return waited;
+    int error_number = 0;
+    socklen_t length = sizeof error_number;
+    if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error_number, &length) != 0) return errno;
+    return error_number;
 }
 
 }  // namespace
 
-std::unique_ptr<HT_Output_Stream> open_socket(const std::string& destination,
-                                              const std::string& address_text,
-                                              std::size_t buffer_size, std::string& error) {
+std::unique_ptr<HT_Output_Stream> open_socket(const std::string& destination, const std::string& address_text,
+                                              std::size_t buffer_size, Waits waits, std::string& error) {
     std::string reason;
     const std::optional<Address> address = parse_address(address_text, reason);
     if (!address) {
@@ -193,7 +213,7 @@ std::unique_ptr<HT_Output_Stream> open_socket(const std::string& destination,
     // One deadline for all addresses of the host, so a name with many dead addresses still
     // answers within the bound.
     const int connect_ms = current_timeouts().connect_ms;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(connect_ms);
+    const auto deadline = deadline_after(connect_ms);
     int last_error = ECONNREFUSED;
     int fd = -1;
     for (const addrinfo* candidate = found; candidate != nullptr; candidate = candidate->ai_next) {
@@ -205,27 +225,25 @@ std::unique_ptr<HT_Output_Stream> open_socket(const std::string& destination,
         }
         int outcome = 0;
         if (::connect(fd, candidate->ai_addr, candidate->ai_addrlen) != 0) {
-            outcome =
-                (errno == EINPROGRESS || errno == EINTR) ? wait_connected(fd, deadline) : errno;
+            outcome = (errno == EINPROGRESS || errno == EINTR) ? wait_connected(fd, deadline, waits) : errno;
         }
-        if (outcome == 0) outcome = make_blocking_with_send_timeout(fd);
         if (outcome == 0) break;
         ::close(std::exchange(fd, -1));
         last_error = outcome;
-        if (outcome == timed_out) break;
+        if (outcome == timed_out || outcome == cancelled_wait) break;
     }
     ::freeaddrinfo(found);
 
     if (fd < 0) {
         const std::string reason =
-            last_error == timed_out
-                ? "no answer from the printer (connect timed out after " +
-                      duration_text(connect_ms) + ")"
-                : errno_text(last_error);
+            last_error == timed_out ? "no answer from the printer (connect timed out after " +
+                                          duration_text(connect_ms) + ")"
+            : last_error == cancelled_wait ? std::string("cancelled while connecting")
+                                           : errno_text(last_error);
         error = destination + ": " + reason;
         return nullptr;
     }
-    return std::make_unique<Socket_Stream>(destination, buffer_size, fd);
+    return std::make_unique<Socket_Stream>(destination, buffer_size, fd, std::move(waits));
 }
 
 }  // namespace ht_output_detail

@@ -21,9 +21,11 @@ void HT_Plotter_IO::open(const HT_Document_Info&) {
     m_destination = HT_Utf8(io->destination);
     HT_Shoebox* shoebox = m_definition->get_shoebox();
     HT_Output_Session* session = shoebox ? shoebox->output_session() : nullptr;
-    m_stream = session ? session->job_stream() : HT_Output_Stream::open(m_destination, m_error);
+    m_stream = session ? session->job_stream()
+                       : HT_Output_Stream::open(m_destination, m_error, HT_Output_Stream::default_buffer_size,
+                                                [this] { return cancelled(); });
     if (!m_stream) {
-        m_outcome = Outcome::failed;
+        m_outcome = cancelled() ? Outcome::cancelled : Outcome::failed;
         report();
     }
 }
@@ -51,16 +53,21 @@ void HT_Plotter_IO::report() const {
 
 void HT_Plotter_IO::close() {
     if (!m_stream) return;  // closing twice, or a stream that never opened, is harmless
-    bool cancel = cancelled();
-    HT_Job_Status* status = job_status();
-    bool delivered = m_stream->finish(!cancel || (status && status->deliver_when_cancelled()));
-    m_bytes = m_stream->bytes_accepted();
-    if (cancel) m_outcome = Outcome::cancelled;
-    else if (delivered) m_outcome = Outcome::delivered;
-    else {
+    if (cancelled()) {
+        // The driver has ended the job: a device gets the ended job; a file is committed only
+        // when the host asks for cancelled jobs to be delivered.
+        HT_Job_Status* status = job_status();
+        const bool ended = status && status->deliver_when_cancelled() ? m_stream->finish(true)
+                                                                      : m_stream->finish_cancelled();
+        if (!ended && m_error.empty()) m_error = m_stream->error();
+        m_outcome = Outcome::cancelled;
+    } else if (m_stream->finish(true)) {
+        m_outcome = Outcome::delivered;
+    } else {
         m_outcome = Outcome::failed;
         if (m_error.empty()) m_error = m_stream->error();
     }
+    m_bytes = m_stream->bytes_at_destination();
     m_stream.reset();
     report();
 }

@@ -2,10 +2,9 @@
 
 #include <charconv>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "host/errors.h"
+#include "host/regular_file.h"
 
 const char16_t* PM_Iterator::nextNode(int* node_type) {
     if (m_next >= m_node->entries.size()) return nullptr;
@@ -24,11 +23,14 @@ char16_t checked_separator(const char16_t* separator) {
 
 std::string read_whole_file(const char16_t* path) {
     std::string name = HT_Utf8(path ? path : u"");
-    std::ifstream file(name, std::ios::binary);
-    std::ostringstream text;
-    if (file) text << file.rdbuf();
-    if (!file || file.bad()) throw HT_Exception(HT_Utf16(name + ": the model data file cannot be read"));
-    return std::move(text).str();
+    std::string text, reason;
+    switch (HT_Read_Regular_File(name, PM_Object::max_file_bytes, text, reason)) {
+        case HT_File_Read::read: return text;
+        case HT_File_Read::cannot_be_read:
+            throw HT_Exception(HT_Utf16(name + ": the model data file cannot be read: " + reason));
+        case HT_File_Read::too_large: break;
+    }
+    throw HT_Exception(HT_Utf16(name + ": the model data file is refused: " + reason));
 }
 
 }  // namespace

@@ -26,6 +26,18 @@ std::vector<double> line_angles(std::int32_t pattern, bool wide, bool cross) {
     return angles;
 }
 
+// The part of the area on the renderer's window: lines are made only where they can be drawn,
+// however far the area's points reach (an area over the whole coordinate range would
+// otherwise get lines a billion dots long, a million of them). A renderer without a window
+// gets the area whole.
+Plane_Paths inside_window(const HT_Renderer_Data& renderer, const Plane_Paths& area) {
+    const HT_Renderer_Options& options = renderer.current_renderer_options();
+    if (options.window_width() <= 0 || options.window_height() <= 0) return area;
+    const HT_Int_Rectangle window = options.window_extent();
+    return clip_area_to_box(area, {double(window.x_min), double(window.y_min)},
+                            {double(window.x_max), double(window.y_max)});
+}
+
 }  // namespace
 
 void HD_Fill_2DI_Polygon(HT_Renderer_Data& renderer, const HT_Rendition& rendition, int count,
@@ -33,7 +45,7 @@ void HD_Fill_2DI_Polygon(HT_Renderer_Data& renderer, const HT_Rendition& renditi
     if (count < 3) return;
     const Plane_Paths polygon{plane_path(points, count)};
     const HT_Contour_Set_Data* clip = rendition.clip_contour();
-    const Plane_Paths area = clip ? clip_area(polygon, *clip) : polygon;
+    const Plane_Paths area = inside_window(renderer, clip ? clip_area(polygon, *clip) : polygon);
     HT_Rendition line = simplified(rendition);
     line.modify().line_weight = weight;
     const double spacing = step >= 1 ? step : 1.0;

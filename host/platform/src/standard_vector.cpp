@@ -2,6 +2,8 @@
 // simpler primitives: without clip contour, with a solid line pattern, polygons of at most
 // max_polygon_points points, arcs as polylines. A primitive that is simple already is refused,
 // so a renderer whose action hands it back again ends instead of recursing without end.
+#include <functional>
+
 #include "host/line_patterns.h"
 #include "host/standard_draw.h"
 
@@ -34,13 +36,20 @@ Plane_Paths patterned_pieces(const HT_Renderer_Data& renderer, const HT_Renditio
 
 enum class Point_Kind { integer, real };
 
-void hand_back_polygons(HT_Renderer_Data& renderer, const HT_Rendition& rendition,
-                        const std::vector<Plane_Path>& polygons, const HT_RGB32* color, Point_Kind kind) {
-    for (const Plane_Path& polygon : polygons) {
-        const int count = static_cast<int>(polygon.size());
-        if (kind == Point_Kind::integer) renderer.draw<HT_ACTION_DCI_POLYGON>(rendition, count, dci_points(polygon).data(), color);
-        else renderer.draw<HT_ACTION_DC_POLYGON>(rendition, count, dc_points(polygon).data(), color);
-    }
+void hand_back_polygon(HT_Renderer_Data& renderer, const HT_Rendition& rendition, const Plane_Path& polygon,
+                       const HT_RGB32* color, Point_Kind kind) {
+    const int count = static_cast<int>(polygon.size());
+    if (kind == Point_Kind::integer) renderer.draw<HT_ACTION_DCI_POLYGON>(rendition, count, dci_points(polygon).data(), color);
+    else renderer.draw<HT_ACTION_DC_POLYGON>(rendition, count, dc_points(polygon).data(), color);
+}
+
+// Cuts the area into polygons the driver takes and hands each back as it is made; a cancelled
+// job stops the cutting.
+void hand_back_area(HT_Renderer_Data& renderer, const HT_Rendition& rendition, const Plane_Paths& area,
+                    const HT_RGB32* color, Point_Kind kind) {
+    const std::function<bool()> cancelled = [&renderer] { return renderer.is_cancelled(); };
+    area_polygons(area, max_polygon_points, cancelled,
+                  [&](const Plane_Path& polygon) { hand_back_polygon(renderer, rendition, polygon, color, kind); });
 }
 
 // The area within the clip contour, cut into polygons the driver takes.
@@ -49,9 +58,7 @@ void draw_area(HT_Renderer_Data& renderer, const HT_Rendition& rendition, const 
     const HT_Contour_Set_Data* clip = rendition.clip_contour();
     if (!clip && polygon.size() <= max_polygon_points && !patterned(rendition)) throw HT_Not_Supported(routine);
     const Plane_Paths area = clip ? clip_area({polygon}, *clip) : Plane_Paths{polygon};
-    const auto polygons = area_polygons(area, max_polygon_points);
-    if (!polygons) throw HT_Not_Supported(routine);
-    hand_back_polygons(renderer, simplified(rendition), *polygons, color, kind);
+    hand_back_area(renderer, simplified(rendition), area, color, kind);
 }
 
 void draw_arc(HT_Renderer_Data& renderer, const HT_Rendition& rendition, Plane_Point center, Plane_Point radii,
@@ -101,10 +108,8 @@ void HD_Standard_Draw_DCI_Polytriangle(HT_Renderer_Data& renderer, const HT_Rend
         return;
     }
     // A clipped triangle is a polygon.
-    for (int i = 0; i + 2 < count; ++i) {
-        const auto polygons = area_polygons(clip_area({plane_path(points + i, 3)}, *clip), max_polygon_points);
-        if (polygons) hand_back_polygons(renderer, out, *polygons, nullptr, Point_Kind::integer);
-    }
+    for (int i = 0; i + 2 < count && !renderer.is_cancelled(); ++i)
+        hand_back_area(renderer, out, clip_area({plane_path(points + i, 3)}, *clip), nullptr, Point_Kind::integer);
 }
 
 void HD_Standard_Draw_DCI_Elliptical_Arc(HT_Renderer_Data& renderer, const HT_Rendition& rendition,

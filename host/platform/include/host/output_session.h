@@ -5,6 +5,7 @@
 // socket is one connection.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,7 +14,9 @@
 class HT_Output_Session {
 public:
     // Opens the destination; null with a message in `error` as HT_Output_Stream::open answers.
-    static std::unique_ptr<HT_Output_Session> open(const std::string& destination, std::string& error);
+    // `cancelled` is asked during every wait, as HT_Output_Stream::open asks it.
+    static std::unique_ptr<HT_Output_Session> open(const std::string& destination, std::string& error,
+                                                   std::function<bool()> cancelled = {});
 
     // A stream for one job: its bytes go to the session's destination, and finishing it ends the
     // job, not the destination. The session must outlive it.
@@ -21,6 +24,9 @@ public:
 
     // Ends the destination as HT_Output_Stream::finish does; answers true when every job reached it.
     bool finish(bool commit) { return m_stream->finish(commit); }
+    // Ends the destination after a cancelled job, as HT_Output_Stream::finish_cancelled does: a
+    // device or socket gets the ended job, a file is abandoned.
+    bool finish_cancelled() { return m_stream->finish_cancelled(); }
     bool failed() const { return m_stream->failed(); }
     const std::string& error() const { return m_stream->error(); }
     std::uint64_t bytes_accepted() const { return m_stream->bytes_accepted(); }

@@ -1,7 +1,9 @@
 #pragma once
 // The plotter I/O object: where a driver's bytes go. It takes its destination from the I/O
 // configuration of the definition it is bound to, opens an output stream for each job and
-// commits the job when it closes without a failed write or a cancel.
+// commits the job when it closes without a failed write or a cancel. A cancelled job, which the
+// driver has ended, still goes whole to a device, FIFO, standard output or printer socket; a
+// file destination keeps what it had.
 
 #include <cstdint>
 #include <memory>
@@ -27,7 +29,10 @@ public:
     // What the host reports after the job.
     enum class Outcome { none, delivered, failed, cancelled };
     Outcome outcome() const { return m_outcome; }
-    const std::string& error() const { return m_error; }  // why open or the job failed
+    // Why open or the job failed; for a cancelled job, why its end did not reach the destination.
+    const std::string& error() const { return m_error; }
+    // What the destination holds of the job: all of a delivered one; of a cancelled or failed
+    // one, what reached a device or socket (nothing of a file).
     std::uint64_t bytes_delivered() const { return m_bytes; }
     const std::string& destination() const { return m_destination; }
 

@@ -2,6 +2,7 @@
 // The property-model reader: a model data file (host/pm_model_data.h) held as a tree of nodes
 // and properties, addressed by paths such as "\DPIA_directory\TRV8_3000\descriptor".
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,11 +33,15 @@ public:
     static constexpr int file_type_model_data = 5;
     static constexpr int whole_value = -1;  // the index that asks for all of a property's values
     static constexpr int children = 1;      // the depth newIterator walks: a node's direct children
+    // The largest model data file read: the driver's own is some 60 KB, and the tree it is read
+    // into takes several times the text.
+    static constexpr std::uint64_t max_file_bytes = std::uint64_t{16} << 20;
 
     explicit PM_Object(HT_Smart_Pointer<HT_Error_Handler> handler) : m_error_handler(std::move(handler)) {}
 
     // Reads a model data file. `separator` is the one character that separates path parts.
-    // Throws HT_Exception: the file cannot be read, its text is malformed (file, line, column),
+    // Throws HT_Exception: the file cannot be read or is not a regular file, it holds more than
+    // max_file_bytes, its text is malformed (file, line, column),
     // or the type or separator is not one this reader knows. A failed load leaves the object
     // empty.
     void load(const char16_t* path, int file_type, const char16_t* separator);

@@ -170,6 +170,9 @@ public:
     virtual void begin_picture_all(const HT_Document_Info& info) { begin_picture(info); }
     virtual void end_picture_all() { end_picture(); }
     virtual void update_all() { update(); }
+    // The job has been cancelled; the host's standard routines ask it while they work, so that a
+    // long one stops soon. A renderer without jobs answers no.
+    virtual bool is_cancelled() { return false; }
 
     HT_Renderer_Options& requested_renderer_options() { return m_requested; }
     const HT_Renderer_Options& current_renderer_options() const { return m_current; }
