@@ -86,7 +86,9 @@ void check_units(const Json_Node& root, std::string_view scanned, const Drawing_
     if (!node) return;
     const Json& value = node->value();
     const Unit* unit = value.is_string() ? find_unit(value.get_ref<const std::string&>()) : nullptr;
-    if (!unit || unit->name != scanned) node->fail_expected("one of \"dots\", \"mm\", \"in\"");
+    if (!unit) node->fail_expected("one of \"dots\", \"mm\", \"in\"");
+    // Only a name written with escapes is parsed as a unit yet not found by the scan.
+    if (unit->name != scanned) node->fail("write the unit's name without escapes");
     if (unit->units_per_inch != 0 && !resolution_known(resolution))
         node->fail("\"" + std::string(unit->name) + "\" needs the device's dots per inch, which are not known here");
 }

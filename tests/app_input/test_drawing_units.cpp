@@ -85,6 +85,9 @@ TEST(Drawing_Units, AWrongUnitOrAValueOutOfRangeOnceScaledIsRefused) {
         // The unit is judged before the primitives, which were read in dots.
         {R"({"primitives": [{"type": "point", "position": [0.5, 0]}], "units": "yards"})", ten_by_five,
          "d.json: units: expected one of \"dots\", \"mm\", \"in\", got \"yards\""},
+        // The unit is known before the parse, from the text as written.
+        {R"({"primitives": [], "units": "m\u006d"})", ten_by_five,
+         "d.json: units: write the unit's name without escapes"},
         {R"({"units": "mm", "primitives": []})", {},
          "d.json: units: \"mm\" needs the device's dots per inch, which are not known here"},
         // 20000 pixels at 10 dots to the millimetre.

@@ -1,7 +1,7 @@
 #pragma once
-// The drawing file: JSON that lists the primitives of one picture in device coordinates, and
-// the player that hands them to a renderer's drawing actions. The vocabulary is documented in
-// docs/drawing.md.
+// The drawing file: JSON that lists the primitives of one picture in device dots, millimetres or
+// inches (read into device coordinates), and the player that hands them to a renderer's drawing
+// actions. The vocabulary is documented in docs/drawing.md.
 
 #include <array>
 #include <cstddef>
