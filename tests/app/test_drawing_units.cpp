@@ -55,15 +55,15 @@ struct Device_Setup {
 
 TEST_F(Trv8plot, ADrawingInMillimetresOrInchesKeepsItsSizeAtEveryResolution) {
     const Units_Case cases[] = {
-        // 300 and 400 across and up: 500 long.
-        {"mm", R"({"units": "mm", "primitives": [{"type": "polyline", "points": [[10, 20], [310, 420.0]]}]})", 500, 1},
+        // 300 and 400 across and up: 500 long, 510 mm across on a sheet 584 mm wide.
+        {"mm", R"({"units": "mm", "primitives": [{"type": "polyline", "points": [[210, 20], [510, 420.0]]}]})", 500, 1},
         {"mm given after the primitives",
-         R"({"primitives": [{"type": "polyline", "points": [[10, 20], [310, 420]]}], "units": "mm"})", 500, 1},
+         R"({"primitives": [{"type": "polyline", "points": [[210, 20], [510, 420]]}], "units": "mm"})", 500, 1},
         {"in", R"({"units": "in", "primitives": [{"type": "polyline", "points": [[0.5, 1], [12.5, 17]]}]})", 20,
          25.4},
-        {"dots", R"({"units": "dots", "primitives": [{"type": "polyline", "points": [[10, 20], [310, 420]]}]})", 500,
+        {"dots", R"({"units": "dots", "primitives": [{"type": "polyline", "points": [[210, 20], [510, 420]]}]})", 500,
          0},
-        {"no units", R"({"primitives": [{"type": "polyline", "points": [[10, 20], [310, 420]]}]})", 500, 0},
+        {"no units", R"({"primitives": [{"type": "polyline", "points": [[210, 20], [510, 420]]}]})", 500, 0},
     };
     // A device with physical pens draws in plotter units, whatever its resolution says.
     nlohmann::json pens = nlohmann::json::parse(slurp(fs::path(TRV8_SOURCE_DIR) / "data/default_config.json"));
@@ -77,9 +77,12 @@ TEST_F(Trv8plot, ADrawingInMillimetresOrInchesKeepsItsSizeAtEveryResolution) {
             SCOPED_TRACE(setup.arguments);
             Outcome r = run("plot --drawing d.json " + setup.arguments + " -o job.prn");
             ASSERT_EQ(0, r.exit_code) << r.err;
+            // Inside the window of every device: no warning that it is cut off.
+            EXPECT_EQ("", r.err);
             const double mm = c.length * (c.mm_per_unit > 0 ? c.mm_per_unit : 25.4 / setup.dpi);
-            // Each end is rounded to the nearest dot.
-            EXPECT_NEAR(mm, line_millimetres(slurp(dir / "job.prn")), 25.4 / setup.dpi);
+            // Each end is rounded to the nearest dot across and up, and the frame to whole units:
+            // within two dots.
+            EXPECT_NEAR(mm, line_millimetres(slurp(dir / "job.prn")), 2 * 25.4 / setup.dpi);
         }
     }
 }
