@@ -1,8 +1,10 @@
 #include "plot_command.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <system_error>
 
 #include "document_plot.h"
 #include "drawing_resolution.h"
@@ -10,6 +12,7 @@
 #include "exit_codes.h"
 #include "file_text.h"
 #include "host/errors.h"
+#include "host/output_stream.h"
 #include "host/standard_draw.h"
 #include "import/document.h"
 #include "input/configuration.h"
@@ -37,8 +40,13 @@ input::Drawing load_drawing(const Plot_Options& options, std::string_view text,
                                Job_Status::cancel_requested, resolution);
 }
 
+// A job that can be read back: not standard output by any of its names, not a printer socket,
+// and not a device or FIFO (reading one would take from the printer, or wait for a writer).
 bool is_file_destination(const std::string& destination) {
-    return destination != "-" && destination.rfind("socket://", 0) != 0;
+    if (HT_Output_Stream::is_standard_output(destination) || destination.rfind("socket://", 0) == 0) return false;
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(destination, error);
+    return !std::filesystem::exists(status) || std::filesystem::is_regular_file(status);
 }
 
 // The preview of the job just written, wherever its destination came from.

@@ -113,10 +113,14 @@ TEST_F(Trv8plot, PreviewIsOfTheJobJustWrittenWhereverItWent) {
     EXPECT_EQ("stale", slurp(dir / "plot.prn"));
     EXPECT_TRUE(fs::exists(dir / "p.png"));
 
-    Outcome out = run("plot --preview q.png -o -");
-    EXPECT_EQ(2, out.exit_code);
-    EXPECT_EQ("trv8plot: --preview needs a file destination; - leaves no job to read\n", out.err);
-    EXPECT_FALSE(fs::exists(dir / "q.png"));
+    for (const char* destination : {"-", "/dev/stdout", "/dev/null"}) {
+        Outcome out = run(std::string("plot --preview q.png -o ") + destination);
+        EXPECT_EQ(2, out.exit_code) << destination;
+        EXPECT_EQ(std::string("trv8plot: --preview needs a file destination; ") + destination +
+                      " leaves no job to read\n",
+                  out.err);
+        EXPECT_FALSE(fs::exists(dir / "q.png"));
+    }
 }
 
 TEST_F(Trv8plot, ExitStatusesAreTheDocumentedOnes) {
