@@ -88,7 +88,7 @@ std::vector<Option_Choice> ipp_choices(const printing::Print_Option& option) {
         const printing::Print_Choice& choice = option.choices[i];
         std::string keyword = choice_keyword(option, choice);
         if (keyword.empty()) keyword = "entry";
-        if (choice_index(list, keyword) >= 0) keyword += "-" + std::to_string(i + 1);
+        if (choice_index(list, keyword) >= 0) (keyword += '-') += std::to_string(i + 1);
         list.push_back({keyword, choice.text_ja.empty() ? choice.text : choice.text_ja, choice.keyword});
     }
     return list;

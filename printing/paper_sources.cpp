@@ -18,7 +18,7 @@ std::vector<Model_Source> model_paper_sources(const HT_Std_Plotter_Definition& m
         Job_Inputs inputs;
         inputs.source_index = i;
         jobticket::Job_Conditions where = jobticket::job_conditions(settings, inputs);
-        Model_Source source{"P" + std::to_string(i), Source_Kind::sheet, 0};
+        Model_Source source{std::to_string(i).insert(0, 1, 'P'), Source_Kind::sheet, 0};
         if (where.roll_source) source.kind = Source_Kind::roll, source.number = ++rolls;
         else if (where.bypass_source) source.kind = Source_Kind::bypass, source.number = ++bypasses;
         else source.number = ++sheets;

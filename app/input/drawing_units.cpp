@@ -90,7 +90,7 @@ void check_units(const Json_Node& root, std::string_view scanned, const Drawing_
     // Only a name written with escapes is parsed as a unit yet not found by the scan.
     if (unit->name != scanned) node->fail("write the unit's name without escapes");
     if (unit->units_per_inch != 0 && !resolution_known(resolution))
-        node->fail("\"" + std::string(unit->name) + "\" needs the device's dots per inch, which are not known here");
+        node->fail(std::string(unit->name).insert(0, 1, '"') + "\" needs the device's dots per inch, which are not known here");
 }
 
 }  // namespace trv8::input

@@ -25,7 +25,10 @@ mode_t default_mode()
 AtomicFile::AtomicFile(std::filesystem::path destination) : destination_(std::move(destination))
 {
     const std::filesystem::path directory = destination_.has_parent_path() ? destination_.parent_path() : ".";
-    std::string name = (directory / ("." + destination_.filename().string() + ".XXXXXX")).string();
+    std::string hidden = ".";  // appended to, not "." + name: GCC 12 at -O3 warns on that (-Wrestrict)
+    hidden += destination_.filename().string();
+    hidden += ".XXXXXX";
+    std::string name = (directory / hidden).string();
     const int fd = mkstemp(name.data());
     if (fd < 0) fail("cannot be written", errno);
     temporary_ = name;

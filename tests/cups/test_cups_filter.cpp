@@ -65,7 +65,7 @@ protected:
         for (const auto& item : description.definition->get_plotter_configuration()->get_custom_configuration()->items()) {
             auto* text = dynamic_cast<const HT_Std_String_Custom_Data*>(item->get_data());
             settings[HT_Utf8(item->name())] =
-                text ? "\"" + HT_Utf8(text->get_string()) + "\"" : std::to_string(HT_Custom_Long(item->get_data()));
+                text ? (HT_Utf8(text->get_string()).insert(0, 1, '"') += '"') : std::to_string(HT_Custom_Long(item->get_data()));
         }
         for (const auto& [key, value] : custom) settings[key] = value;
         std::string json = "{\"model\": \"" + model + "\", \"custom\": {";
