@@ -40,9 +40,14 @@ Area rings_of(const Dot_Paths& paths) {
     return rings;
 }
 
+// A union under the non-zero rule gives rings that do not overlap, which fill the same area
+// even-odd. Not SimplifyPolygons: its strictly simple output costs time quadratic in the
+// points, which a hostile outline turns into minutes.
 Area nonzero_as_even_odd(const Area& rings) {
+    ClipperLib::Clipper clipper;
+    clipper.AddPaths(rings, ClipperLib::ptSubject, true);
     Area out;
-    ClipperLib::SimplifyPolygons(rings, out, ClipperLib::pftNonZero);
+    clipper.Execute(ClipperLib::ctUnion, out, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
     return out;
 }
 
