@@ -255,9 +255,11 @@ const fz_path* Page_Converter::glyph_outline(fz_font* font, int gid) const {
     return outline;
 }
 
-// Every glyph's outline, placed; `complete` is false when a glyph has none (Type 3 glyphs).
-Dot_Paths Page_Converter::glyph_paths(const fz_text* text, fz_matrix ctm) const {
-    Dot_Paths paths;
+// Calls `use` with each glyph's outline and its placement; false when a glyph has none
+// (Type 3 glyphs).
+template <typename Use>
+bool Page_Converter::each_glyph(const fz_text* text, fz_matrix ctm, Use use) const {
+    bool complete = true;
     for (const fz_text_span* span = text->head; span; span = span->next)
         for (int i = 0; i < span->len; ++i) {
             const fz_text_item& item = span->items[i];
@@ -265,31 +267,26 @@ Dot_Paths Page_Converter::glyph_paths(const fz_text* text, fz_matrix ctm) const 
             fz_matrix trm = span->trm;
             trm.e = item.x;
             trm.f = item.y;
-            const fz_path* outline = glyph_outline(span->font, item.gid);
-            if (!outline) continue;
-            for (Dot_Path& p : paths_of(outline, fz_concat(trm, ctm))) paths.push_back(std::move(p));
+            if (const fz_path* outline = glyph_outline(span->font, item.gid)) use(outline, fz_concat(trm, ctm));
+            else complete = false;
         }
+    return complete;
+}
+
+Dot_Paths Page_Converter::glyph_paths(const fz_text* text, fz_matrix ctm) const {
+    Dot_Paths paths;
+    each_glyph(text, ctm, [&](const fz_path* outline, fz_matrix placed) {
+        for (Dot_Path& p : paths_of(outline, placed)) paths.push_back(std::move(p));
+    });
     return paths;
 }
 
 Area Page_Converter::glyph_area(const fz_text* text, fz_matrix ctm, bool& complete) const {
     Area area;
-    complete = true;
-    for (const fz_text_span* span = text->head; span; span = span->next)
-        for (int i = 0; i < span->len; ++i) {
-            const fz_text_item& item = span->items[i];
-            if (item.gid < 0) continue;
-            fz_matrix trm = span->trm;
-            trm.e = item.x;
-            trm.f = item.y;
-            const fz_path* outline = glyph_outline(span->font, item.gid);
-            if (!outline) {
-                complete = false;
-                continue;
-            }
-            Area glyph = nonzero_as_even_odd(rings_of(paths_of(outline, fz_concat(trm, ctm))));
-            area.insert(area.end(), glyph.begin(), glyph.end());
-        }
+    complete = each_glyph(text, ctm, [&](const fz_path* outline, fz_matrix placed) {
+        Area glyph = nonzero_as_even_odd(rings_of(paths_of(outline, placed)));
+        area.insert(area.end(), glyph.begin(), glyph.end());
+    });
     return area;
 }
 

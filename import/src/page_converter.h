@@ -82,6 +82,8 @@ private:
     const fz_path* glyph_outline(fz_font* font, int gid) const;
     Area glyph_area(const fz_text* text, fz_matrix ctm, bool& complete) const;
     Dot_Paths glyph_paths(const fz_text* text, fz_matrix ctm) const;
+    template <typename Use>
+    bool each_glyph(const fz_text* text, fz_matrix ctm, Use use) const;
     void draw_lines(Dot_Paths paths, const Line_Style& style, HT_RGB32 color);
     void draw_area(const Area& area, HT_RGB32 color);
     void draw_image(input::Shared_Image image);
