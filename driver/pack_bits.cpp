@@ -1,27 +1,125 @@
-// TIFF PackBits with chunks of at most 124 bytes: literal stretches and repeats found through
-// a table of runs of identical bytes.
-#include "driver/pack_bits.h"
+// TIFF PackBits with chunks of at most 124 bytes: literal stretches and repeats of identical
+// bytes. Runs are found a vector at a time (the first neighbours that are equal, the first
+// byte that differs from a repeat), with code compiled for each instruction set Highway knows
+// and picked at run time; the bytes are those of walking a table of runs one by one.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "driver/pack_bits.cpp"
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/highway.h>
 
 #include <cstring>
 
-namespace {
+#include "driver/pack_bits.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace pack_bits_simd {
+namespace HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
 
 constexpr std::size_t chunk = 124;
 
-// Runs of identical bytes, closed by a 0; answers the number of runs.
-std::size_t build_runs(const std::uint8_t* in, std::size_t n, std::uint32_t* runs) {
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < n;) {
-        std::size_t j = i + 1;
-        while (j < n && in[j] == in[i]) ++j;
-        runs[count++] = static_cast<std::uint32_t>(j - i);
-        i = j;
+// The first p from `from` on with in[p] == in[p + 1] (where a repeat starts), or n.
+std::size_t next_repeat(const std::uint8_t* in, std::size_t from, std::size_t n) {
+    const hn::ScalableTag<std::uint8_t> d;
+    const std::size_t lanes = hn::Lanes(d);
+    std::size_t p = from;
+    for (; p + lanes < n; p += lanes) {
+        const intptr_t first = hn::FindFirstTrue(d, hn::Eq(hn::LoadU(d, in + p), hn::LoadU(d, in + p + 1)));
+        if (first >= 0) return p + static_cast<std::size_t>(first);
     }
-    runs[count] = 0;
-    return count;
+    for (; p + 1 < n; ++p)
+        if (in[p] == in[p + 1]) return p;
+    return n;
 }
 
-}  // namespace
+// The end of the repeat of in[p]: the first q after p with in[q] != in[p], or n.
+std::size_t repeat_end(const std::uint8_t* in, std::size_t p, std::size_t n) {
+    const hn::ScalableTag<std::uint8_t> d;
+    const std::size_t lanes = hn::Lanes(d);
+    const auto byte = hn::Set(d, in[p]);
+    std::size_t q = p + 1;
+    for (; q + lanes <= n; q += lanes) {
+        const intptr_t first = hn::FindFirstTrue(d, hn::Ne(hn::LoadU(d, in + q), byte));
+        if (first >= 0) return q + static_cast<std::size_t>(first);
+    }
+    while (q < n && in[q] == in[p]) ++q;
+    return q;
+}
+
+// Calls literal(start, k) for each literal stretch (bytes none of which equals a neighbour)
+// and repeat(start, m) for each run of m > 1 identical bytes, in order, while they answer true.
+template <class Literal, class Repeat>
+void walk(const std::uint8_t* in, std::size_t n, Literal literal, Repeat repeat) {
+    for (std::size_t i = 0; i < n;) {
+        const std::size_t p = next_repeat(in, i, n);
+        if (p > i && !literal(i, p - i)) return;
+        if (p == n) return;
+        const std::size_t q = repeat_end(in, p, n);
+        if (!repeat(p, q - p)) return;
+        i = q;
+    }
+}
+
+std::size_t chunks(std::size_t bytes) { return (bytes + chunk - 1) / chunk; }
+
+std::size_t PackedSize(const std::uint8_t* in, std::size_t n, std::size_t limit) {
+    std::size_t size = 0, done = 0;
+    // The rest takes at least two bytes for every chunk: once the size cannot stay below the
+    // limit, the walk stops.
+    const auto below = [&] { return size + 2 * chunks(n - done) < limit; };
+    walk(
+        in, n,
+        [&](std::size_t, std::size_t k) {
+            size += k + chunks(k);
+            done += k;
+            return below();
+        },
+        [&](std::size_t, std::size_t m) {
+            size += 2 * chunks(m);
+            done += m;
+            return below();
+        });
+    return size + 2 * chunks(n - done) < limit ? size : limit;
+}
+
+std::size_t Pack(const std::uint8_t* in, std::size_t n, std::uint8_t* out) {
+    std::size_t written = 0;
+    walk(
+        in, n,
+        [&](std::size_t at, std::size_t left) {
+            // Chunks of 124 headed 123, the last of j headed j - 1.
+            while (left > 0) {
+                const std::size_t j = left < chunk ? left : chunk;
+                out[written++] = static_cast<std::uint8_t>(j - 1);
+                std::memcpy(out + written, in + at, j);
+                written += j;
+                at += j;
+                left -= j;
+            }
+            return true;
+        },
+        [&](std::size_t at, std::size_t left) {
+            // Chunks of 124 headed 133 (-123), the last of j headed 1 - j.
+            while (left > 0) {
+                const std::size_t j = left < chunk ? left : chunk;
+                out[written++] = static_cast<std::uint8_t>(1 - static_cast<int>(j));
+                out[written++] = in[at];
+                left -= j;
+            }
+            return true;
+        });
+    return written;
+}
+
+}  // namespace HWY_NAMESPACE
+}  // namespace pack_bits_simd
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace pack_bits_simd {
+HWY_EXPORT(PackedSize);
+HWY_EXPORT(Pack);
+}  // namespace pack_bits_simd
 
 std::int32_t next_run(const std::uint32_t* runs, std::size_t index, std::size_t run_count) {
     if (index >= run_count || runs[index] == 0) return 0;
@@ -31,38 +129,11 @@ std::int32_t next_run(const std::uint32_t* runs, std::size_t index, std::size_t 
     return static_cast<std::int32_t>(end - index);
 }
 
-std::size_t pack_bits(const std::uint8_t* data, std::size_t n, const Pack_Bits_Buffers& buffers) {
-    std::uint8_t* in = buffers.input;
-    std::uint8_t* out = buffers.output;
-    if (n == 0) return 0;  // an empty row may come without buffers; memcpy must not see null
-    std::memcpy(in, data, n);
-    const std::size_t run_count = build_runs(in, n, buffers.runs);
-    std::size_t at = 0, written = 0, index = 0;
-    for (std::int32_t run; (run = next_run(buffers.runs, index, run_count)) != 0;) {
-        if (run < 0) {
-            // A repeat: chunks of 124 headed 133 (-123), the last of j headed 1 - j.
-            std::size_t left = static_cast<std::size_t>(-run);
-            at += left;
-            while (left > 0) {
-                const std::size_t j = left < chunk ? left : chunk;
-                out[written++] = static_cast<std::uint8_t>(1 - static_cast<int>(j));
-                out[written++] = in[at - 1];
-                left -= j;
-            }
-            ++index;
-        } else {
-            // A literal stretch: chunks of 124 headed 123, the last of j headed j - 1.
-            std::size_t left = static_cast<std::size_t>(run);
-            while (left > 0) {
-                const std::size_t j = left < chunk ? left : chunk;
-                out[written++] = static_cast<std::uint8_t>(j - 1);
-                std::memcpy(out + written, in + at, j);
-                written += j;
-                at += j;
-                left -= j;
-            }
-            index += static_cast<std::size_t>(run);
-        }
-    }
-    return written;
+std::size_t pack_bits_size(const std::uint8_t* data, std::size_t n, std::size_t limit) {
+    return HWY_DYNAMIC_DISPATCH(pack_bits_simd::PackedSize)(data, n, limit);
 }
+
+std::size_t pack_bits(const std::uint8_t* data, std::size_t n, std::uint8_t* out) {
+    return HWY_DYNAMIC_DISPATCH(pack_bits_simd::Pack)(data, n, out);
+}
+#endif  // HWY_ONCE

@@ -6,8 +6,7 @@ bool Raster_Rows::reserve(std::size_t pixels) {
     const std::size_t plane = dither::plane_bytes(pixels);
     const std::size_t widest = 3 * pixels;  // a contone colour row
     const bool ok = m_components.reserve(3 * pixels) && m_planes.reserve(3 * plane) && m_contone.reserve(widest) &&
-                    m_packed_input.reserve(widest) && m_runs.reserve(widest + 1) &&
-                    m_packed_output.reserve(pack_bits_output_bytes(widest));
+                    m_packed.reserve(pack_bits_output_bytes(widest));
     if (!ok) {
         release();
         return false;
@@ -24,9 +23,7 @@ void Raster_Rows::release() {
     m_components.release();
     m_planes.release();
     m_contone.release();
-    m_packed_input.release();
-    m_runs.release();
-    m_packed_output.release();
+    m_packed.release();
     m_pixels = 0;
     for (auto& row : m_component_rows) row = nullptr;
     for (auto& row : m_plane_rows) row = nullptr;

@@ -86,7 +86,7 @@ void HPGL2_Driver::end_raster() {
 }
 
 std::size_t HPGL2_Driver::pack_bits(std::size_t length, const std::uint8_t* data) {
-    return ::pack_bits(data, length, m_raster.rows.pack_bits());
+    return ::pack_bits(data, length, m_raster.rows.packed());
 }
 
 void HPGL2_Driver::build_dither_table() { dither::build_table(m_raster.dither); }

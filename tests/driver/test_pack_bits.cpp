@@ -14,11 +14,44 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes packed(const Bytes& in) {
-    Bytes input(in.size()), output(pack_bits_output_bytes(in.size()));
-    std::vector<std::uint32_t> runs(in.size() + 1);
-    const std::size_t n = pack_bits(in.data(), in.size(), {input.data(), runs.data(), output.data()});
+    Bytes output(pack_bits_output_bytes(in.size()));
+    const std::size_t n = pack_bits(in.data(), in.size(), output.data());
     output.resize(n);
     return output;
+}
+
+// PackBits the long way: a table of runs of identical bytes walked with next_run.
+Bytes packed_by_run_table(const Bytes& in) {
+    std::vector<std::uint32_t> runs;
+    for (std::size_t i = 0; i < in.size();) {
+        std::size_t j = i + 1;
+        while (j < in.size() && in[j] == in[i]) ++j;
+        runs.push_back(static_cast<std::uint32_t>(j - i));
+        i = j;
+    }
+    const std::size_t count = runs.size();
+    runs.push_back(0);
+    Bytes out;
+    std::size_t at = 0, index = 0;
+    for (std::int32_t run; (run = next_run(runs.data(), index, count)) != 0;) {
+        const bool repeat = run < 0;
+        std::size_t left = static_cast<std::size_t>(repeat ? -run : run);
+        while (left > 0) {
+            const std::size_t j = left < 124 ? left : 124;
+            if (repeat) {
+                out.push_back(static_cast<std::uint8_t>(1 - static_cast<int>(j)));
+                out.push_back(in[at]);
+            } else {
+                out.push_back(static_cast<std::uint8_t>(j - 1));
+                out.insert(out.end(), in.begin() + static_cast<long>(at), in.begin() + static_cast<long>(at + j));
+            }
+            at += repeat ? 0 : j;
+            left -= j;
+        }
+        at += repeat ? static_cast<std::size_t>(-run) : 0;
+        index += repeat ? 1 : static_cast<std::size_t>(run);
+    }
+    return out;
 }
 
 Bytes distinct(std::size_t n) {
@@ -84,6 +117,28 @@ TEST(Pack_Bits, DecodesBackToTheInput) {
     for (int i = 0; i < 3000; ++i) worst.insert(worst.end(), {std::uint8_t(i % 200), std::uint8_t(i % 200), 255});
     EXPECT_EQ(4 * worst.size() / 3, packed(worst).size());
     EXPECT_EQ(worst, decoder::decompress_row(2, packed(worst)));
+}
+
+// Rows of every length around the vector widths, with repeats and literal stretches starting
+// and ending at every offset: the same bytes as the run table's walk, and the size alone (below
+// a limit, or the limit) the same as the bytes' length.
+TEST(Pack_Bits, MatchesTheRunTableWalkAndItsSize) {
+    std::mt19937 random(11);
+    for (std::size_t n = 0; n < 300; ++n) {
+        for (int density : {2, 3, 16, 256}) {
+            Bytes in(n);
+            for (auto& b : in) b = static_cast<std::uint8_t>(random() % static_cast<unsigned>(density));
+            // Long repeats too, cut anywhere.
+            if (n > 10 && density == 16) std::fill(in.begin() + static_cast<long>(random() % n), in.end(), 4);
+            const Bytes expected = packed_by_run_table(in);
+            ASSERT_EQ(expected, packed(in)) << n << " " << density;
+            EXPECT_EQ(expected.size(), pack_bits_size(in.data(), n, expected.size() + 1)) << n;
+            EXPECT_EQ(expected.size(), pack_bits_size(in.data(), n, expected.size())) << n;
+            if (!expected.empty()) {
+                EXPECT_EQ(expected.size() - 1, pack_bits_size(in.data(), n, expected.size() - 1)) << n;
+            }
+        }
+    }
 }
 
 TEST(Pack_Bits, NextRunAnswersRepeatsLiteralStretchesAndTheEnd) {

@@ -20,6 +20,22 @@ inline std::uint8_t gray(std::uint8_t first, std::uint8_t second, std::uint8_t t
     return static_cast<std::uint8_t>((30 * first + 59 * second + 11 * third) / 100);
 }
 
+// Where a row's pixels are: three component rows (one byte a pixel), or pixels of 3 or 4 bytes
+// at rows[0] whose first three bytes are the components.
+struct Pixels {
+    const std::uint8_t* rows[3];
+    std::size_t bytes_per_pixel;  // 1 for component rows
+};
+
+// The planes of n pixels, as to_planes makes them, without changing the pixels: a bit a pixel,
+// ceil(n / 8) bytes in each plane; monochrome fills only the first plane. Answers whether
+// every pixel is white (255, 255, 255).
+bool pixels_to_planes(const Table& table, std::int32_t row, std::size_t n, bool color, const Pixels& pixels,
+                      std::uint8_t* const planes[3]);
+
+// One gray byte per pixel.
+void pixels_to_gray(std::size_t n, const Pixels& pixels, std::uint8_t* out);
+
 // The component rows of n pixels into three plane rows (1 = ink, leftmost pixel in the most
 // significant bit), in the matrix row of `row`; a monochrome row is made gray first. The
 // components are left white. Each plane needs plane_bytes(n) bytes.

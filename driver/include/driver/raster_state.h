@@ -28,16 +28,14 @@ public:
     std::uint8_t* const* components() { return m_component_rows; }
     std::uint8_t* const* planes() { return m_plane_rows; }
     std::uint8_t* contone() { return m_contone.data(); }
-    Pack_Bits_Buffers pack_bits() { return {m_packed_input.data(), m_runs.data(), m_packed_output.data()}; }
+    std::uint8_t* packed() { return m_packed.data(); }  // room for a contone row's PackBits
 
 private:
     std::size_t m_pixels = 0;
     Host_Array<std::uint8_t> m_components;  // three rows: first, second, third component
     Host_Array<std::uint8_t> m_planes;      // three dithered plane rows
     Host_Array<std::uint8_t> m_contone;     // interleaved components or gray bytes
-    Host_Array<std::uint8_t> m_packed_input;
-    Host_Array<std::uint32_t> m_runs;
-    Host_Array<std::uint8_t> m_packed_output;
+    Host_Array<std::uint8_t> m_packed;
     std::uint8_t* m_component_rows[3] = {};
     std::uint8_t* m_plane_rows[3] = {};
 };
