@@ -18,43 +18,62 @@ namespace hn = hwy::HWY_NAMESPACE;
 
 constexpr std::size_t chunk = 124;
 
-// The first p from `from` on with in[p] == in[p + 1] (where a repeat starts), or n.
-std::size_t next_repeat(const std::uint8_t* in, std::size_t from, std::size_t n) {
-    const hn::ScalableTag<std::uint8_t> d;
-    const std::size_t lanes = hn::Lanes(d);
-    std::size_t p = from;
-    for (; p + lanes < n; p += lanes) {
-        const intptr_t first = hn::FindFirstTrue(d, hn::Eq(hn::LoadU(d, in + p), hn::LoadU(d, in + p + 1)));
-        if (first >= 0) return p + static_cast<std::size_t>(first);
-    }
-    for (; p + 1 < n; ++p)
-        if (in[p] == in[p + 1]) return p;
-    return n;
-}
+// Which neighbours are equal (bit j: in[j] == in[j + 1]), 64 positions at a time from an
+// aligned base, each window compared a vector at a time once as the walk passes it.
+class Neighbours {
+public:
+    Neighbours(const std::uint8_t* in, std::size_t n) : m_in(in), m_n(n) {}
 
-// The end of the repeat of in[p]: the first q after p with in[q] != in[p], or n.
-std::size_t repeat_end(const std::uint8_t* in, std::size_t p, std::size_t n) {
-    const hn::ScalableTag<std::uint8_t> d;
-    const std::size_t lanes = hn::Lanes(d);
-    const auto byte = hn::Set(d, in[p]);
-    std::size_t q = p + 1;
-    for (; q + lanes <= n; q += lanes) {
-        const intptr_t first = hn::FindFirstTrue(d, hn::Ne(hn::LoadU(d, in + q), byte));
-        if (first >= 0) return q + static_cast<std::size_t>(first);
+    // The first position j from i on whose bit is `equal`; n - 1 (the last byte, which has no
+    // neighbour after it) when there is none before.
+    HWY_INLINE std::size_t next(std::size_t i, bool equal) {
+        while (i + 1 < m_n) {
+            if (i - m_base >= 64) load(i & ~std::size_t{63});
+            const std::uint64_t bits = (equal ? m_bits : ~m_bits) >> (i - m_base);
+            if (bits != 0) {
+                const std::size_t j = i + static_cast<std::size_t>(hwy::Num0BitsBelowLS1Bit_Nonzero64(bits));
+                return j < m_n - 1 ? j : m_n - 1;
+            }
+            i = m_base + 64;
+        }
+        return m_n - 1;
     }
-    while (q < n && in[q] == in[p]) ++q;
-    return q;
-}
+
+private:
+    void load(std::size_t base) {
+        m_base = base;
+        const hn::ScalableTag<std::uint8_t> d;
+        const std::size_t lanes = hn::Lanes(d);
+        if (lanes >= 8 && base + 64 < m_n) {
+            alignas(8) std::uint8_t bytes[8 + HWY_MAX_BYTES / 8] = {};
+            for (std::size_t k = 0; k < 64; k += lanes)
+                hn::StoreMaskBits(d, hn::Eq(hn::LoadU(d, m_in + base + k), hn::LoadU(d, m_in + base + k + 1)),
+                                  bytes + k / 8);
+            std::memcpy(&m_bits, bytes, 8);
+            return;
+        }
+        m_bits = 0;
+        for (std::size_t k = 0; k < 64 && base + k + 1 < m_n; ++k)
+            if (m_in[base + k] == m_in[base + k + 1]) m_bits |= std::uint64_t{1} << k;
+    }
+
+    const std::uint8_t* m_in;
+    std::size_t m_n;
+    std::size_t m_base = ~std::size_t{0} - 64;  // no window yet
+    std::uint64_t m_bits = 0;
+};
 
 // Calls literal(start, k) for each literal stretch (bytes none of which equals a neighbour)
 // and repeat(start, m) for each run of m > 1 identical bytes, in order, while they answer true.
 template <class Literal, class Repeat>
-void walk(const std::uint8_t* in, std::size_t n, Literal literal, Repeat repeat) {
+HWY_INLINE void walk(const std::uint8_t* in, std::size_t n, Literal literal, Repeat repeat) {
+    Neighbours equal(in, n);
     for (std::size_t i = 0; i < n;) {
-        const std::size_t p = next_repeat(in, i, n);
+        const std::size_t found = equal.next(i, true);
+        const std::size_t p = found < n - 1 ? found : n;  // where a repeat starts
         if (p > i && !literal(i, p - i)) return;
         if (p == n) return;
-        const std::size_t q = repeat_end(in, p, n);
+        const std::size_t q = equal.next(p, false) + 1;  // the repeat's end
         if (!repeat(p, q - p)) return;
         i = q;
     }
