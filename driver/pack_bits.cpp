@@ -18,8 +18,58 @@ namespace hn = hwy::HWY_NAMESPACE;
 
 constexpr std::size_t chunk = 124;
 
-// Which neighbours are equal (bit j: in[j] == in[j + 1]), 64 positions at a time from an
-// aligned base, each window compared a vector at a time once as the walk passes it.
+// The first p from `from` on with in[p] == in[p + 1] (where a repeat starts), or n.
+std::size_t next_repeat(const std::uint8_t* in, std::size_t from, std::size_t n) {
+    const hn::ScalableTag<std::uint8_t> d;
+    const std::size_t lanes = hn::Lanes(d);
+    std::size_t p = from;
+    for (; p + lanes < n; p += lanes) {
+        const intptr_t first = hn::FindFirstTrue(d, hn::Eq(hn::LoadU(d, in + p), hn::LoadU(d, in + p + 1)));
+        if (first >= 0) return p + static_cast<std::size_t>(first);
+    }
+    for (; p + 1 < n; ++p)
+        if (in[p] == in[p + 1]) return p;
+    return n;
+}
+
+// The end of the repeat of in[p]: the first q after p with in[q] != in[p], or n.
+std::size_t repeat_end(const std::uint8_t* in, std::size_t p, std::size_t n) {
+    const hn::ScalableTag<std::uint8_t> d;
+    const std::size_t lanes = hn::Lanes(d);
+    const auto byte = hn::Set(d, in[p]);
+    std::size_t q = p + 1;
+    for (; q + lanes <= n; q += lanes) {
+        const intptr_t first = hn::FindFirstTrue(d, hn::Ne(hn::LoadU(d, in + q), byte));
+        if (first >= 0) return q + static_cast<std::size_t>(first);
+    }
+    while (q < n && in[q] == in[p]) ++q;
+    return q;
+}
+
+// Bit j of the answer: in[base + j] == in[base + j + 1] (0 from the last byte on).
+HWY_INLINE std::uint64_t equal_bits(const std::uint8_t* in, std::size_t base, std::size_t n) {
+    const hn::ScalableTag<std::uint8_t> d;
+    const std::size_t lanes = hn::Lanes(d);
+    std::uint64_t bits = 0;
+    if (lanes >= 8 && lanes <= 64 && base + 64 < n) {
+        // Each vector's mask bits read back as they were stored (one wide load of two narrow
+        // stores would stall).
+        alignas(8) std::uint8_t bytes[HWY_MAX_BYTES / 8];
+        for (std::size_t k = 0; k < 64; k += lanes) {
+            hn::StoreMaskBits(d, hn::Eq(hn::LoadU(d, in + base + k), hn::LoadU(d, in + base + k + 1)), bytes);
+            std::uint64_t part = 0;
+            std::memcpy(&part, bytes, lanes / 8);
+            bits |= part << k;
+        }
+        return bits;
+    }
+    for (std::size_t k = 0; k < 64 && base + k + 1 < n; ++k)
+        if (in[base + k] == in[base + k + 1]) bits |= std::uint64_t{1} << k;
+    return bits;
+}
+
+// Which neighbours are equal, 64 positions at a time from an aligned base, each window
+// compared once as the walk passes it.
 class Neighbours {
 public:
     Neighbours(const std::uint8_t* in, std::size_t n) : m_in(in), m_n(n) {}
@@ -28,7 +78,10 @@ public:
     // neighbour after it) when there is none before.
     HWY_INLINE std::size_t next(std::size_t i, bool equal) {
         while (i + 1 < m_n) {
-            if (i - m_base >= 64) load(i & ~std::size_t{63});
+            if (i - m_base >= 64) {
+                m_base = i & ~std::size_t{63};
+                m_bits = equal_bits(m_in, m_base, m_n);
+            }
             const std::uint64_t bits = (equal ? m_bits : ~m_bits) >> (i - m_base);
             if (bits != 0) {
                 const std::size_t j = i + static_cast<std::size_t>(hwy::Num0BitsBelowLS1Bit_Nonzero64(bits));
@@ -40,94 +93,93 @@ public:
     }
 
 private:
-    void load(std::size_t base) {
-        m_base = base;
-        const hn::ScalableTag<std::uint8_t> d;
-        const std::size_t lanes = hn::Lanes(d);
-        if (lanes >= 8 && base + 64 < m_n) {
-            alignas(8) std::uint8_t bytes[8 + HWY_MAX_BYTES / 8] = {};
-            for (std::size_t k = 0; k < 64; k += lanes)
-                hn::StoreMaskBits(d, hn::Eq(hn::LoadU(d, m_in + base + k), hn::LoadU(d, m_in + base + k + 1)),
-                                  bytes + k / 8);
-            std::memcpy(&m_bits, bytes, 8);
-            return;
-        }
-        m_bits = 0;
-        for (std::size_t k = 0; k < 64 && base + k + 1 < m_n; ++k)
-            if (m_in[base + k] == m_in[base + k + 1]) m_bits |= std::uint64_t{1} << k;
-    }
-
     const std::uint8_t* m_in;
     std::size_t m_n;
     std::size_t m_base = ~std::size_t{0} - 64;  // no window yet
     std::uint64_t m_bits = 0;
 };
 
-// Calls literal(start, k) for each literal stretch (bytes none of which equals a neighbour)
-// and repeat(start, m) for each run of m > 1 identical bytes, in order, while they answer true.
-template <class Literal, class Repeat>
-HWY_INLINE void walk(const std::uint8_t* in, std::size_t n, Literal literal, Repeat repeat) {
-    Neighbours equal(in, n);
-    for (std::size_t i = 0; i < n;) {
-        const std::size_t found = equal.next(i, true);
-        const std::size_t p = found < n - 1 ? found : n;  // where a repeat starts
-        if (p > i && !literal(i, p - i)) return;
-        if (p == n) return;
-        const std::size_t q = equal.next(p, false) + 1;  // the repeat's end
-        if (!repeat(p, q - p)) return;
-        i = q;
-    }
-}
-
 std::size_t chunks(std::size_t bytes) { return (bytes + chunk - 1) / chunk; }
 
+// Whether the byte at j belongs to no repeat (it equals neither neighbour).
+bool literal_at(const std::uint8_t* in, std::size_t j, std::size_t n) {
+    return (j == 0 || in[j - 1] != in[j]) && (j + 1 == n || in[j] != in[j + 1]);
+}
+
+// The size from counts, 64 positions at a time: with E the equal-neighbour bits, a repeat
+// starts where E rises and costs 2, a literal byte (in no repeat) costs 1 and each literal
+// stretch 1 for its header. Only a run longer than a chunk costs more (2 or 1 for every further
+// chunk); such a run covers a whole aligned half-word of E (a repeat) or of the literal bits
+// (a stretch), and only there is it measured.
 std::size_t PackedSize(const std::uint8_t* in, std::size_t n, std::size_t limit) {
-    std::size_t size = 0, done = 0;
-    // The rest takes at least two bytes for every chunk: once the size cannot stay below the
-    // limit, the walk stops.
-    const auto below = [&] { return size + 2 * chunks(n - done) < limit; };
-    walk(
-        in, n,
-        [&](std::size_t, std::size_t k) {
-            size += k + chunks(k);
-            done += k;
-            return below();
-        },
-        [&](std::size_t, std::size_t m) {
-            size += 2 * chunks(m);
-            done += m;
-            return below();
-        });
-    return size + 2 * chunks(n - done) < limit ? size : limit;
+    std::size_t size = 0, measured = 0;  // runs before `measured` have had their extra chunks
+    std::uint64_t previous_equal = 0, previous_literal = 0;
+    for (std::size_t base = 0; base < n && size < limit; base += 64) {
+        const std::uint64_t equal = equal_bits(in, base, n);
+        const std::uint64_t valid = n - base >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (n - base)) - 1;
+        const std::uint64_t equal_before = equal << 1 | previous_equal >> 63;
+        const std::uint64_t literal = ~(equal | equal_before) & valid;
+        const std::uint64_t literal_before = literal << 1 | previous_literal >> 63;
+        size += 2 * static_cast<std::size_t>(hwy::PopCount(equal & ~equal_before)) +
+                static_cast<std::size_t>(hwy::PopCount(literal)) +
+                static_cast<std::size_t>(hwy::PopCount(literal & ~literal_before));
+        previous_equal = equal, previous_literal = literal;
+        for (std::size_t half = 0; half < 64; half += 32) {
+            const std::size_t at = base + half;
+            if (at < measured) continue;
+            const bool repeat = static_cast<std::uint32_t>(equal >> half) == 0xFFFFFFFFu;
+            if (!repeat && static_cast<std::uint32_t>(literal >> half) != 0xFFFFFFFFu) continue;
+            // The run begins at most 31 bytes before this half-word (else an earlier one would
+            // lie inside it).
+            std::size_t start = at, end;
+            if (repeat) {
+                while (start > 0 && in[start - 1] == in[at]) --start;
+                end = repeat_end(in, at, n);
+                size += 2 * (chunks(end - start) - 1);
+            } else {
+                while (start > 0 && literal_at(in, start - 1, n)) --start;
+                end = next_repeat(in, at, n);
+                size += chunks(end - start) - 1;
+            }
+            measured = end;
+        }
+    }
+    return size < limit ? size : limit;
+}
+
+// j (at most 124) bytes to `to`; while 16 more bytes can be read, 16 at a time, running past
+// the j bytes into room that the output's bound leaves (see pack_bits_output_bytes).
+HWY_INLINE void copy_literal(std::uint8_t* to, const std::uint8_t* from, std::size_t j, const std::uint8_t* end) {
+    std::size_t k = 0;
+    for (; k < j && from + k + 16 <= end; k += 16) std::memcpy(to + k, from + k, 16);
+    if (k < j) std::memcpy(to + k, from + k, j - k);
 }
 
 std::size_t Pack(const std::uint8_t* in, std::size_t n, std::uint8_t* out) {
-    std::size_t written = 0;
-    walk(
-        in, n,
-        [&](std::size_t at, std::size_t left) {
-            // Chunks of 124 headed 123, the last of j headed j - 1.
-            while (left > 0) {
-                const std::size_t j = left < chunk ? left : chunk;
-                out[written++] = static_cast<std::uint8_t>(j - 1);
-                std::memcpy(out + written, in + at, j);
-                written += j;
-                at += j;
-                left -= j;
-            }
-            return true;
-        },
-        [&](std::size_t at, std::size_t left) {
-            // Chunks of 124 headed 133 (-123), the last of j headed 1 - j.
-            while (left > 0) {
-                const std::size_t j = left < chunk ? left : chunk;
-                out[written++] = static_cast<std::uint8_t>(1 - static_cast<int>(j));
-                out[written++] = in[at];
-                left -= j;
-            }
-            return true;
-        });
-    return written;
+    Neighbours equal(in, n);
+    std::uint8_t* to = out;
+    for (std::size_t i = 0; i < n;) {
+        const std::size_t found = equal.next(i, true);
+        const std::size_t p = found < n - 1 ? found : n;  // where a repeat starts
+        // A literal stretch: chunks of 124 headed 123, the last of j headed j - 1.
+        for (std::size_t left = p - i; left > 0;) {
+            const std::size_t j = left < chunk ? left : chunk;
+            *to++ = static_cast<std::uint8_t>(j - 1);
+            copy_literal(to, in + i, j, in + n);
+            to += j, i += j, left -= j;
+        }
+        if (p == n) break;
+        // A repeat: chunks of 124 headed 133 (-123), the last of j headed 1 - j.
+        const std::size_t q = equal.next(p, false) + 1;
+        for (std::size_t left = q - p; left > 0;) {
+            const std::size_t j = left < chunk ? left : chunk;
+            to[0] = static_cast<std::uint8_t>(1 - static_cast<int>(j));
+            to[1] = in[p];
+            to += 2, left -= j;
+        }
+        i = q;
+    }
+    return static_cast<std::size_t>(to - out);
 }
 
 }  // namespace HWY_NAMESPACE

@@ -7,7 +7,7 @@
 namespace {
 // Rows a thread makes in a batch: enough to outweigh handing the work out, few enough that a
 // batch of contone rows stays small.
-constexpr std::size_t rows_per_thread = 4;
+constexpr std::size_t rows_per_thread = 16;
 }  // namespace
 
 void Raster_Row_Batches::make_threads() {

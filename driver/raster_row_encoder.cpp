@@ -40,17 +40,15 @@ std::size_t pixels_of(std::int32_t count, int type) {
 }
 
 // Adds a transfer of `length` bytes, compressed when that is shorter.
-void add_transfer(const std::uint8_t* bytes, std::size_t length, bool last, Encoded_Row& out) {
+// The size is found first, so that a row sent raw is copied once.
+void add_transfer(const std::uint8_t* bytes, std::size_t length, bool last, Raster_Rows& scratch, Encoded_Row& out) {
     const std::size_t packed = pack_bits_size(bytes, length, length);
     const bool compressed = packed < length;
-    out.transfers[out.transfer_count++] = {compressed, last, true, static_cast<std::uint32_t>(compressed ? packed : length)};
-    if (!compressed) {
-        out.bytes.insert(out.bytes.end(), bytes, bytes + length);
-        return;
-    }
-    const std::size_t at = out.bytes.size();
-    out.bytes.resize(at + packed);
-    pack_bits(bytes, length, out.bytes.data() + at);
+    if (compressed) pack_bits(bytes, length, scratch.packed());
+    const std::uint8_t* data = compressed ? scratch.packed() : bytes;
+    const std::size_t size = compressed ? packed : length;
+    out.transfers[out.transfer_count++] = {compressed, last, true, static_cast<std::uint32_t>(size)};
+    out.bytes.insert(out.bytes.end(), data, data + size);
 }
 
 }  // namespace
@@ -79,17 +77,17 @@ void encode_raster_row(const Raster_Row_Setup& setup, std::int32_t row_number, c
         const std::size_t b = (n + 7) / 8;
         if (setup.color_raster) {
             out.transfers[out.transfer_count++] = {false, false, false, 0};  // an empty first plane
-            add_transfer(planes[0], b, false, out);
-            add_transfer(planes[1], b, false, out);
-            add_transfer(planes[2], b, true, out);
+            add_transfer(planes[0], b, false, scratch, out);
+            add_transfer(planes[1], b, false, scratch, out);
+            add_transfer(planes[2], b, true, scratch, out);
         } else {
-            add_transfer(planes[0], b, true, out);
+            add_transfer(planes[0], b, true, scratch, out);
         }
         return;
     }
     // Contone rows are direct colour or gray indices, where zero is black: a row skipped by a Y
     // offset would print black, so a blank contone row goes out as the white row it is.
-    if (setup.color_raster) return add_transfer(pixels.rows[0], 3 * n, true, out);
+    if (setup.color_raster) return add_transfer(pixels.rows[0], 3 * n, true, scratch, out);
     dither::pixels_to_gray(n, pixels, scratch.contone());
-    add_transfer(scratch.contone(), n, true, out);
+    add_transfer(scratch.contone(), n, true, scratch, out);
 }
