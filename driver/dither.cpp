@@ -51,6 +51,9 @@ void PixelsToGray(std::size_t n, const Pixels& pixels, std::uint8_t* out) {
                            : gray(first[0], first[1], first[2]);
     }
 }
+void PixelsToRgb(std::size_t n, const Pixels& pixels, std::uint8_t* out) {
+    for (std::size_t k = 0; k < n; ++k, out += 3) std::memcpy(out, pixels.rows[0] + pixels.bytes_per_pixel * k, 3);
+}
 #else
 using D8 = hn::ScalableTag<std::uint8_t>;
 using V8 = hn::Vec<D8>;
@@ -156,6 +159,19 @@ void PixelsToGray(std::size_t n, const Pixels& pixels, std::uint8_t* out) {
     }
 }
 
+void PixelsToRgb(std::size_t n, const Pixels& pixels, std::uint8_t* out) {
+    const D8 d;
+    const std::size_t lanes = hn::Lanes(d);
+    std::size_t i = 0;
+    V8 c[3];
+    for (; i + lanes <= n; i += lanes) {
+        load_pixels(d, pixels, i, c[0], c[1], c[2]);
+        hn::StoreInterleaved3(c[0], c[1], c[2], d, out + 3 * i);
+    }
+    for (; i < n; ++i)
+        for (std::size_t j = 0; j < 3; ++j)
+            out[3 * i + j] = pixels.bytes_per_pixel == 1 ? pixels.rows[j][i] : pixels.rows[0][pixels.bytes_per_pixel * i + j];
+}
 #endif
 
 }  // namespace HWY_NAMESPACE
@@ -223,14 +239,14 @@ void build_table(Table& table) {
 
 HWY_EXPORT(PixelsToPlanes);
 HWY_EXPORT(PixelsToGray);
+HWY_EXPORT(PixelsToRgb);
 
 namespace {
 
-// The largest component value that puts ink at each of the 16 positions of a word in this
-// matrix row: ink falls on the values up to it. A darker value never has less ink (the tone
-// curve rises and a mask bit, once reached, stays set for every higher level), and value 0
-// (level 255) is ink everywhere, so each position's ink values run from 0 to that limit.
-std::array<std::uint8_t, 16> ink_limits(const std::array<std::uint16_t, 256>& masks) {
+// The ink limits of one matrix row. A darker value never has less ink (the tone curve rises and
+// a mask bit, once reached, stays set for every higher level), and value 0 (level 255) is ink
+// everywhere, so each position's ink values run from 0 to a limit, found by halving.
+std::array<std::uint8_t, 16> row_ink_limits(const std::array<std::uint16_t, 256>& masks) {
     std::array<std::uint8_t, 16> limits{};
     for (int k = 0; k < 16; ++k) {
         const auto bit = static_cast<std::uint16_t>(0x8000u >> k);
@@ -246,21 +262,30 @@ std::array<std::uint8_t, 16> ink_limits(const std::array<std::uint16_t, 256>& ma
 
 }  // namespace
 
-bool pixels_to_planes(const Table& table, std::int32_t row, std::size_t n, bool color, const Pixels& pixels,
+Ink_Limits ink_limits(const Table& table) {
+    Ink_Limits limits{};
+    for (std::size_t r = 0; r < 16; ++r) limits[r] = row_ink_limits(table[r]);
+    return limits;
+}
+
+bool pixels_to_planes(const Ink_Limits& limits, std::int32_t row, std::size_t n, bool color, const Pixels& pixels,
                       std::uint8_t* const planes[3]) {
-    // Each position of the row's matrix phase takes ink up to a limit: one comparison a pixel
-    // and plane.
-    const std::array<std::uint8_t, 16> limits = ink_limits(table[static_cast<std::size_t>(row & 15)]);
-    return HWY_DYNAMIC_DISPATCH(PixelsToPlanes)(limits.data(), n, color, pixels, planes);
+    // One comparison a pixel and plane with the limit of its position in the row's phase.
+    return HWY_DYNAMIC_DISPATCH(PixelsToPlanes)(limits[static_cast<std::size_t>(row & 15)].data(), n, color, pixels,
+                                                planes);
 }
 
 void pixels_to_gray(std::size_t n, const Pixels& pixels, std::uint8_t* out) {
     HWY_DYNAMIC_DISPATCH(PixelsToGray)(n, pixels, out);
 }
 
+void pixels_to_rgb(std::size_t n, const Pixels& pixels, std::uint8_t* out) {
+    HWY_DYNAMIC_DISPATCH(PixelsToRgb)(n, pixels, out);
+}
+
 void to_planes(const Table& table, std::int32_t row, std::size_t n, bool color, std::uint8_t* const components[3],
                std::uint8_t* const planes[3]) {
-    pixels_to_planes(table, row, n, color, {{components[0], components[1], components[2]}, 1}, planes);
+    pixels_to_planes(ink_limits(table), row, n, color, {{components[0], components[1], components[2]}, 1}, planes);
     // Whole words, and the two bytes after them cleared; a gray row's planes all agree.
     const std::size_t sent = (n + 7) / 8, words = 2 * ((n + 15) / 16);
     std::memset(planes[0] + sent, 0, words + 2 - sent);

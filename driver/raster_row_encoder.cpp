@@ -4,8 +4,8 @@
 
 namespace {
 
-// The row's pixels as three bytes each: 24-bit rows as they come, bits and indices made into
-// colours in `room`.
+// The row's pixels as three or four bytes each: 24-bit and rgbx rows as they come, bits and
+// indices made into colours in `room`.
 dither::Pixels unpack_row(std::size_t n, const std::uint8_t* data, int type, const int (&fg)[3],
                           const std::array<Raster_Color, 256>& colors, std::uint8_t* __restrict room) {
     switch (type) {
@@ -27,6 +27,8 @@ dither::Pixels unpack_row(std::size_t n, const std::uint8_t* data, int type, con
                 room[2] = static_cast<std::uint8_t>(white ? 255 : e.blue);
             }
             break;
+        case Raster_Row_Input::rgbx:
+            return {{data, nullptr, nullptr}, 4};
         default:
             return {{data, nullptr, nullptr}, 3};
     }
@@ -59,7 +61,8 @@ void encode_raster_row(const Raster_Row_Setup& setup, std::int32_t row_number, c
     out.blank = false;
     out.transfer_count = 0;
     out.bytes.clear();
-    if (!setup.open || !in.data || (in.type != 1 && in.type != 8 && in.type != 24)) return;
+    if (!setup.open || !in.data || (in.type != 1 && in.type != 8 && in.type != 24 && in.type != Raster_Row_Input::rgbx))
+        return;
     out.skip = false;
     // The buffers hold the declared width (rounded up to whole words); a wider row is cut
     // there, where the plotter would clip it anyway.
@@ -70,7 +73,7 @@ void encode_raster_row(const Raster_Row_Setup& setup, std::int32_t row_number, c
 
     if (!setup.contone) {
         std::uint8_t* const* planes = scratch.planes();
-        if (dither::pixels_to_planes(setup.dither, row_number, n, setup.color_raster, pixels, planes)) {
+        if (dither::pixels_to_planes(setup.ink, row_number, n, setup.color_raster, pixels, planes)) {
             out.blank = true;  // only counted
             return;
         }
@@ -87,7 +90,11 @@ void encode_raster_row(const Raster_Row_Setup& setup, std::int32_t row_number, c
     }
     // Contone rows are direct colour or gray indices, where zero is black: a row skipped by a Y
     // offset would print black, so a blank contone row goes out as the white row it is.
-    if (setup.color_raster) return add_transfer(pixels.rows[0], 3 * n, true, scratch, out);
+    if (setup.color_raster && pixels.bytes_per_pixel == 3) return add_transfer(pixels.rows[0], 3 * n, true, scratch, out);
+    if (setup.color_raster) {
+        dither::pixels_to_rgb(n, pixels, scratch.contone());
+        return add_transfer(scratch.contone(), 3 * n, true, scratch, out);
+    }
     dither::pixels_to_gray(n, pixels, scratch.contone());
     add_transfer(scratch.contone(), n, true, scratch, out);
 }

@@ -64,6 +64,7 @@ struct Raster_State {
 
     std::array<Raster_Color, 256> colors{};  // the raster colour table, kept between images
     dither::Table dither{};
+    dither::Ink_Limits ink{};  // what rows are compared with, from the table
     Raster_Rows rows;
     Encoded_Row encoded;  // the row being sent
 
