@@ -8,6 +8,7 @@
 #include <hwy/highway.h>
 
 #include <cstring>
+#include <utility>
 
 #include "driver/pack_bits.h"
 
@@ -101,19 +102,21 @@ private:
 
 std::size_t chunks(std::size_t bytes) { return (bytes + chunk - 1) / chunk; }
 
-// Whether the byte at j belongs to no repeat (it equals neither neighbour).
-bool literal_at(const std::uint8_t* in, std::size_t j, std::size_t n) {
-    return (j == 0 || in[j - 1] != in[j]) && (j + 1 == n || in[j] != in[j + 1]);
+// How many bits are set one after another just below bit p (32 or 64) of `bits`, when fewer
+// than p are.
+std::size_t ones_below(std::uint64_t bits, std::size_t p) {
+    return static_cast<std::size_t>(hwy::Num0BitsAboveMS1Bit_Nonzero64(~bits << (64 - p) | 1));
 }
 
 // The size from counts, 64 positions at a time: with E the equal-neighbour bits, a repeat
 // starts where E rises and costs 2, a literal byte (in no repeat) costs 1 and each literal
 // stretch 1 for its header. Only a run longer than a chunk costs more (2 or 1 for every further
-// chunk); such a run covers a whole aligned half-word of E (a repeat) or of the literal bits
-// (a stretch), and only there is it measured.
+// chunk); such a run covers two whole consecutive aligned half-words of E (a repeat) or of the
+// literal bits (a stretch), and only there is it measured.
 std::size_t PackedSize(const std::uint8_t* in, std::size_t n, std::size_t limit) {
     std::size_t size = 0, measured = 0;  // runs before `measured` have had their extra chunks
     std::uint64_t previous_equal = 0, previous_literal = 0;
+    int previous_kind = 0;  // of the half-word before: 1 all equal neighbours, 2 all literal
     for (std::size_t base = 0; base < n && size < limit; base += 64) {
         const std::uint64_t equal = equal_bits(in, base, n);
         const std::uint64_t valid = n - base >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (n - base)) - 1;
@@ -123,26 +126,27 @@ std::size_t PackedSize(const std::uint8_t* in, std::size_t n, std::size_t limit)
         size += 2 * static_cast<std::size_t>(hwy::PopCount(equal & ~equal_before)) +
                 static_cast<std::size_t>(hwy::PopCount(literal)) +
                 static_cast<std::size_t>(hwy::PopCount(literal & ~literal_before));
-        previous_equal = equal, previous_literal = literal;
         for (std::size_t half = 0; half < 64; half += 32) {
             const std::size_t at = base + half;
-            if (at < measured) continue;
             const bool repeat = static_cast<std::uint32_t>(equal >> half) == 0xFFFFFFFFu;
-            if (!repeat && static_cast<std::uint32_t>(literal >> half) != 0xFFFFFFFFu) continue;
-            // The run begins at most 31 bytes before this half-word (else an earlier one would
-            // lie inside it).
-            std::size_t start = at, end;
+            const int kind = repeat ? 1 : static_cast<std::uint32_t>(literal >> half) == 0xFFFFFFFFu ? 2 : 0;
+            const int kind_before = std::exchange(previous_kind, kind);
+            if (kind == 0 || kind != kind_before || at - 32 < measured) continue;
+            // The run holds both half-words and begins at most 31 bytes before the first (else
+            // an earlier pair would lie inside it): in the word before, below its upper half or
+            // below its end.
+            const std::size_t first = at - 32, p = half == 0 ? 32 : 64;
             if (repeat) {
-                while (start > 0 && in[start - 1] == in[at]) --start;
-                end = repeat_end(in, at, n);
-                size += 2 * (chunks(end - start) - 1);
+                const std::size_t start = first - ones_below(previous_equal, p);
+                measured = repeat_end(in, at, n);
+                size += 2 * (chunks(measured - start) - 1);
             } else {
-                while (start > 0 && literal_at(in, start - 1, n)) --start;
-                end = next_repeat(in, at, n);
-                size += chunks(end - start) - 1;
+                const std::size_t start = first - ones_below(previous_literal, p);
+                measured = next_repeat(in, at, n);
+                size += chunks(measured - start) - 1;
             }
-            measured = end;
         }
+        previous_equal = equal, previous_literal = literal;
     }
     return size < limit ? size : limit;
 }
@@ -155,31 +159,60 @@ HWY_INLINE void copy_literal(std::uint8_t* to, const std::uint8_t* from, std::si
     if (k < j) std::memcpy(to + k, from + k, j - k);
 }
 
-std::size_t Pack(const std::uint8_t* in, std::size_t n, std::uint8_t* out) {
-    Neighbours equal(in, n);
-    std::uint8_t* to = out;
-    for (std::size_t i = 0; i < n;) {
-        const std::size_t found = equal.next(i, true);
-        const std::size_t p = found < n - 1 ? found : n;  // where a repeat starts
-        // A literal stretch: chunks of 124 headed 123, the last of j headed j - 1.
-        for (std::size_t left = p - i; left > 0;) {
-            const std::size_t j = left < chunk ? left : chunk;
-            *to++ = static_cast<std::uint8_t>(j - 1);
-            copy_literal(to, in + i, j, in + n);
-            to += j, i += j, left -= j;
-        }
-        if (p == n) break;
-        // A repeat: chunks of 124 headed 133 (-123), the last of j headed 1 - j.
-        const std::size_t q = equal.next(p, false) + 1;
-        for (std::size_t left = q - p; left > 0;) {
-            const std::size_t j = left < chunk ? left : chunk;
-            to[0] = static_cast<std::uint8_t>(1 - static_cast<int>(j));
-            to[1] = in[p];
-            to += 2, left -= j;
-        }
-        i = q;
+// Writes the chunks of one repeat or literal stretch of `length` bytes from `start`; answers
+// the end of what it wrote.
+HWY_INLINE std::uint8_t* put_run(std::uint8_t* to, const std::uint8_t* in, std::size_t n, std::size_t start,
+                                 std::size_t length, bool repeat) {
+    if (length <= 32 && start + 32 <= n) {
+        // One chunk: the header and 32 bytes copied whatever the length (the first is a
+        // repeat's byte), so that repeats and stretches take the same steps.
+        to[0] = static_cast<std::uint8_t>(repeat ? 1 - static_cast<int>(length) : static_cast<int>(length) - 1);
+        std::memcpy(to + 1, in + start, 32);
+        return to + (repeat ? 2 : length + 1);
     }
-    return static_cast<std::size_t>(to - out);
+    for (std::size_t left = length; left > 0;) {
+        const std::size_t j = left < chunk ? left : chunk;
+        if (repeat) {
+            // Chunks of 124 headed 133 (-123), the last of j headed 1 - j.
+            to[0] = static_cast<std::uint8_t>(1 - static_cast<int>(j));
+            to[1] = in[start];
+            to += 2;
+        } else {
+            // Chunks of 124 headed 123, the last of j headed j - 1.
+            *to++ = static_cast<std::uint8_t>(j - 1);
+            copy_literal(to, in + start, j, in + n);
+            to += j, start += j;
+        }
+        left -= j;
+    }
+    return to;
+}
+
+// Runs start where the equal-neighbour bits E rise (a repeat) or where the literal bits rise (a
+// stretch); each run is written once the next one's start is known.
+std::size_t Pack(const std::uint8_t* in, std::size_t n, std::uint8_t* out) {
+    if (n == 0) return 0;
+    std::uint8_t* to = out;
+    std::size_t start = 0;
+    bool repeat = n > 1 && in[0] == in[1];
+    std::uint64_t previous_equal = 0, previous_literal = 0;
+    for (std::size_t base = 0; base < n; base += 64) {
+        const std::uint64_t equal = equal_bits(in, base, n);
+        const std::uint64_t valid = n - base >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (n - base)) - 1;
+        const std::uint64_t equal_before = equal << 1 | previous_equal >> 63;
+        const std::uint64_t literal = ~(equal | equal_before) & valid;
+        const std::uint64_t literal_before = literal << 1 | previous_literal >> 63;
+        std::uint64_t starts = (equal & ~equal_before) | (literal & ~literal_before);
+        if (base == 0) starts &= ~std::uint64_t{1};  // the first run, already begun
+        previous_equal = equal, previous_literal = literal;
+        for (; starts != 0; starts &= starts - 1) {
+            const std::size_t next = base + static_cast<std::size_t>(hwy::Num0BitsBelowLS1Bit_Nonzero64(starts));
+            to = put_run(to, in, n, start, next - start, repeat);
+            start = next;
+            repeat = (equal >> (next - base) & 1) != 0;
+        }
+    }
+    return static_cast<std::size_t>(put_run(to, in, n, start, n - start, repeat) - out);
 }
 
 }  // namespace HWY_NAMESPACE

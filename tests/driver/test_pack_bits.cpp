@@ -124,7 +124,10 @@ TEST(Pack_Bits, DecodesBackToTheInput) {
 // a limit, or the limit) the same as the bytes' length.
 TEST(Pack_Bits, MatchesTheRunTableWalkAndItsSize) {
     std::mt19937 random(11);
-    for (std::size_t n = 0; n < 300; ++n) {
+    std::vector<std::size_t> lengths(300);
+    for (std::size_t n = 0; n < lengths.size(); ++n) lengths[n] = n;
+    lengths.insert(lengths.end(), {1000, 4099, 60000});
+    for (std::size_t n : lengths) {
         for (int density : {2, 3, 16, 256}) {
             Bytes in(n);
             for (auto& b : in) b = static_cast<std::uint8_t>(random() % static_cast<unsigned>(density));
@@ -136,6 +139,25 @@ TEST(Pack_Bits, MatchesTheRunTableWalkAndItsSize) {
             EXPECT_EQ(expected.size(), pack_bits_size(in.data(), n, expected.size())) << n;
             if (!expected.empty()) {
                 EXPECT_EQ(expected.size() - 1, pack_bits_size(in.data(), n, expected.size() - 1)) << n;
+            }
+        }
+    }
+}
+
+// Repeats and literal stretches just under, at and over one and two chunks, starting at every
+// offset of a word of positions, between short runs.
+TEST(Pack_Bits, LongRunsAtEveryOffsetMatchTheRunTableWalk) {
+    for (std::size_t length : {94u, 95u, 123u, 124u, 125u, 126u, 200u, 247u, 248u, 249u}) {
+        for (std::size_t offset = 0; offset < 70; ++offset) {
+            for (bool repeat : {true, false}) {
+                Bytes in;
+                for (std::size_t i = 0; i < offset; ++i) in.push_back(static_cast<std::uint8_t>(i / 2));  // repeats of 2
+                for (std::size_t i = 0; i < length; ++i) in.push_back(repeat ? 200 : static_cast<std::uint8_t>(i % 100 + 101));
+                for (std::size_t i = 0; i < 40; ++i) in.push_back(static_cast<std::uint8_t>(i / 3));
+                const Bytes expected = packed_by_run_table(in);
+                ASSERT_EQ(expected, packed(in)) << length << " " << offset << " " << repeat;
+                ASSERT_EQ(expected.size(), pack_bits_size(in.data(), in.size(), in.size() * 2))
+                    << length << " " << offset << " " << repeat;
             }
         }
     }
