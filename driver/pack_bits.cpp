@@ -1,14 +1,13 @@
 // TIFF PackBits with chunks of at most 124 bytes: literal stretches and repeats of identical
-// bytes. Runs are found a vector at a time (the first neighbours that are equal, the first
-// byte that differs from a repeat), with code compiled for each instruction set Highway knows
-// and picked at run time; the bytes are those of walking a table of runs one by one.
+// bytes. Runs are found from which neighbours are equal, compared a vector at a time (code
+// compiled for each instruction set Highway knows and picked at run time); the bytes are those
+// of walking a table of runs one by one.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "driver/pack_bits.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
 #include <cstring>
-#include <utility>
 
 #include "driver/pack_bits.h"
 
@@ -18,34 +17,6 @@ namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
 constexpr std::size_t chunk = 124;
-
-// The first p from `from` on with in[p] == in[p + 1] (where a repeat starts), or n.
-std::size_t next_repeat(const std::uint8_t* in, std::size_t from, std::size_t n) {
-    const hn::ScalableTag<std::uint8_t> d;
-    const std::size_t lanes = hn::Lanes(d);
-    std::size_t p = from;
-    for (; p + lanes < n; p += lanes) {
-        const intptr_t first = hn::FindFirstTrue(d, hn::Eq(hn::LoadU(d, in + p), hn::LoadU(d, in + p + 1)));
-        if (first >= 0) return p + static_cast<std::size_t>(first);
-    }
-    for (; p + 1 < n; ++p)
-        if (in[p] == in[p + 1]) return p;
-    return n;
-}
-
-// The end of the repeat of in[p]: the first q after p with in[q] != in[p], or n.
-std::size_t repeat_end(const std::uint8_t* in, std::size_t p, std::size_t n) {
-    const hn::ScalableTag<std::uint8_t> d;
-    const std::size_t lanes = hn::Lanes(d);
-    const auto byte = hn::Set(d, in[p]);
-    std::size_t q = p + 1;
-    for (; q + lanes <= n; q += lanes) {
-        const intptr_t first = hn::FindFirstTrue(d, hn::Ne(hn::LoadU(d, in + q), byte));
-        if (first >= 0) return q + static_cast<std::size_t>(first);
-    }
-    while (q < n && in[q] == in[p]) ++q;
-    return q;
-}
 
 // Bit j of the answer: in[base + j] == in[base + j + 1] (0 from the last byte on).
 HWY_INLINE std::uint64_t equal_bits(const std::uint8_t* in, std::size_t base, std::size_t n) {
@@ -67,88 +38,6 @@ HWY_INLINE std::uint64_t equal_bits(const std::uint8_t* in, std::size_t base, st
     for (std::size_t k = 0; k < 64 && base + k + 1 < n; ++k)
         if (in[base + k] == in[base + k + 1]) bits |= std::uint64_t{1} << k;
     return bits;
-}
-
-// Which neighbours are equal, 64 positions at a time from an aligned base, each window
-// compared once as the walk passes it.
-class Neighbours {
-public:
-    Neighbours(const std::uint8_t* in, std::size_t n) : m_in(in), m_n(n) {}
-
-    // The first position j from i on whose bit is `equal`; n - 1 (the last byte, which has no
-    // neighbour after it) when there is none before.
-    HWY_INLINE std::size_t next(std::size_t i, bool equal) {
-        while (i + 1 < m_n) {
-            if (i - m_base >= 64) {
-                m_base = i & ~std::size_t{63};
-                m_bits = equal_bits(m_in, m_base, m_n);
-            }
-            const std::uint64_t bits = (equal ? m_bits : ~m_bits) >> (i - m_base);
-            if (bits != 0) {
-                const std::size_t j = i + static_cast<std::size_t>(hwy::Num0BitsBelowLS1Bit_Nonzero64(bits));
-                return j < m_n - 1 ? j : m_n - 1;
-            }
-            i = m_base + 64;
-        }
-        return m_n - 1;
-    }
-
-private:
-    const std::uint8_t* m_in;
-    std::size_t m_n;
-    std::size_t m_base = ~std::size_t{0} - 64;  // no window yet
-    std::uint64_t m_bits = 0;
-};
-
-std::size_t chunks(std::size_t bytes) { return (bytes + chunk - 1) / chunk; }
-
-// How many bits are set one after another just below bit p (32 or 64) of `bits`, when fewer
-// than p are.
-std::size_t ones_below(std::uint64_t bits, std::size_t p) {
-    return static_cast<std::size_t>(hwy::Num0BitsAboveMS1Bit_Nonzero64(~bits << (64 - p) | 1));
-}
-
-// The size from counts, 64 positions at a time: with E the equal-neighbour bits, a repeat
-// starts where E rises and costs 2, a literal byte (in no repeat) costs 1 and each literal
-// stretch 1 for its header. Only a run longer than a chunk costs more (2 or 1 for every further
-// chunk); such a run covers two whole consecutive aligned half-words of E (a repeat) or of the
-// literal bits (a stretch), and only there is it measured.
-std::size_t PackedSize(const std::uint8_t* in, std::size_t n, std::size_t limit) {
-    std::size_t size = 0, measured = 0;  // runs before `measured` have had their extra chunks
-    std::uint64_t previous_equal = 0, previous_literal = 0;
-    int previous_kind = 0;  // of the half-word before: 1 all equal neighbours, 2 all literal
-    for (std::size_t base = 0; base < n && size < limit; base += 64) {
-        const std::uint64_t equal = equal_bits(in, base, n);
-        const std::uint64_t valid = n - base >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (n - base)) - 1;
-        const std::uint64_t equal_before = equal << 1 | previous_equal >> 63;
-        const std::uint64_t literal = ~(equal | equal_before) & valid;
-        const std::uint64_t literal_before = literal << 1 | previous_literal >> 63;
-        size += 2 * static_cast<std::size_t>(hwy::PopCount(equal & ~equal_before)) +
-                static_cast<std::size_t>(hwy::PopCount(literal)) +
-                static_cast<std::size_t>(hwy::PopCount(literal & ~literal_before));
-        for (std::size_t half = 0; half < 64; half += 32) {
-            const std::size_t at = base + half;
-            const bool repeat = static_cast<std::uint32_t>(equal >> half) == 0xFFFFFFFFu;
-            const int kind = repeat ? 1 : static_cast<std::uint32_t>(literal >> half) == 0xFFFFFFFFu ? 2 : 0;
-            const int kind_before = std::exchange(previous_kind, kind);
-            if (kind == 0 || kind != kind_before || at - 32 < measured) continue;
-            // The run holds both half-words and begins at most 31 bytes before the first (else
-            // an earlier pair would lie inside it): in the word before, below its upper half or
-            // below its end.
-            const std::size_t first = at - 32, p = half == 0 ? 32 : 64;
-            if (repeat) {
-                const std::size_t start = first - ones_below(previous_equal, p);
-                measured = repeat_end(in, at, n);
-                size += 2 * (chunks(measured - start) - 1);
-            } else {
-                const std::size_t start = first - ones_below(previous_literal, p);
-                measured = next_repeat(in, at, n);
-                size += chunks(measured - start) - 1;
-            }
-        }
-        previous_equal = equal, previous_literal = literal;
-    }
-    return size < limit ? size : limit;
 }
 
 // j (at most 124) bytes to `to`; while 16 more bytes can be read, 16 at a time, running past
@@ -190,13 +79,14 @@ HWY_INLINE std::uint8_t* put_run(std::uint8_t* to, const std::uint8_t* in, std::
 
 // Runs start where the equal-neighbour bits E rise (a repeat) or where the literal bits rise (a
 // stretch); each run is written once the next one's start is known.
-std::size_t Pack(const std::uint8_t* in, std::size_t n, std::uint8_t* out) {
+std::size_t Pack(const std::uint8_t* in, std::size_t n, std::uint8_t* out, std::size_t limit) {
     if (n == 0) return 0;
     std::uint8_t* to = out;
     std::size_t start = 0;
     bool repeat = n > 1 && in[0] == in[1];
     std::uint64_t previous_equal = 0, previous_literal = 0;
     for (std::size_t base = 0; base < n; base += 64) {
+        if (static_cast<std::size_t>(to - out) >= limit) return limit;  // it cannot come out shorter
         const std::uint64_t equal = equal_bits(in, base, n);
         const std::uint64_t valid = n - base >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (n - base)) - 1;
         const std::uint64_t equal_before = equal << 1 | previous_equal >> 63;
@@ -221,7 +111,6 @@ HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
 namespace pack_bits_simd {
-HWY_EXPORT(PackedSize);
 HWY_EXPORT(Pack);
 }  // namespace pack_bits_simd
 
@@ -233,11 +122,7 @@ std::int32_t next_run(const std::uint32_t* runs, std::size_t index, std::size_t 
     return static_cast<std::int32_t>(end - index);
 }
 
-std::size_t pack_bits_size(const std::uint8_t* data, std::size_t n, std::size_t limit) {
-    return HWY_DYNAMIC_DISPATCH(pack_bits_simd::PackedSize)(data, n, limit);
-}
-
-std::size_t pack_bits(const std::uint8_t* data, std::size_t n, std::uint8_t* out) {
-    return HWY_DYNAMIC_DISPATCH(pack_bits_simd::Pack)(data, n, out);
+std::size_t pack_bits(const std::uint8_t* data, std::size_t n, std::uint8_t* out, std::size_t limit) {
+    return HWY_DYNAMIC_DISPATCH(pack_bits_simd::Pack)(data, n, out, limit);
 }
 #endif  // HWY_ONCE

@@ -44,9 +44,8 @@ std::size_t pixels_of(std::int32_t count, int type) {
 // Adds a transfer of `length` bytes, compressed when that is shorter.
 // The size is found first, so that a row sent raw is copied once.
 void add_transfer(const std::uint8_t* bytes, std::size_t length, bool last, Raster_Rows& scratch, Encoded_Row& out) {
-    const std::size_t packed = pack_bits_size(bytes, length, length);
+    const std::size_t packed = pack_bits(bytes, length, scratch.packed(), length);
     const bool compressed = packed < length;
-    if (compressed) pack_bits(bytes, length, scratch.packed());
     const std::uint8_t* data = compressed ? scratch.packed() : bytes;
     const std::size_t size = compressed ? packed : length;
     out.transfers[out.transfer_count++] = {compressed, last, true, static_cast<std::uint32_t>(size)};

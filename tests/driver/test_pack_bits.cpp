@@ -120,9 +120,9 @@ TEST(Pack_Bits, DecodesBackToTheInput) {
 }
 
 // Rows of every length around the vector widths, with repeats and literal stretches starting
-// and ending at every offset: the same bytes as the run table's walk, and the size alone (below
-// a limit, or the limit) the same as the bytes' length.
-TEST(Pack_Bits, MatchesTheRunTableWalkAndItsSize) {
+// and ending at every offset: the same bytes as the run table's walk, and the same length when
+// a limit above it is given.
+TEST(Pack_Bits, MatchesTheRunTableWalkAndGivesUpOnlyAtItsLimit) {
     std::mt19937 random(11);
     std::vector<std::size_t> lengths(300);
     for (std::size_t n = 0; n < lengths.size(); ++n) lengths[n] = n;
@@ -135,10 +135,15 @@ TEST(Pack_Bits, MatchesTheRunTableWalkAndItsSize) {
             if (n > 10 && density == 16) std::fill(in.begin() + static_cast<long>(random() % n), in.end(), 4);
             const Bytes expected = packed_by_run_table(in);
             ASSERT_EQ(expected, packed(in)) << n << " " << density;
-            EXPECT_EQ(expected.size(), pack_bits_size(in.data(), n, expected.size() + 1)) << n;
-            EXPECT_EQ(expected.size(), pack_bits_size(in.data(), n, expected.size())) << n;
-            if (!expected.empty()) {
-                EXPECT_EQ(expected.size() - 1, pack_bits_size(in.data(), n, expected.size() - 1)) << n;
+            // Given up at a limit it cannot stay below, and not below one it can.
+            Bytes out(pack_bits_output_bytes(n));
+            EXPECT_EQ(expected.size(), pack_bits(in.data(), n, out.data(), expected.size() + 1)) << n;
+            EXPECT_GE(pack_bits(in.data(), n, out.data(), expected.size()), expected.size()) << n;
+            const std::size_t raw_limit = pack_bits(in.data(), n, out.data(), n);  // as rows are sent
+            if (expected.size() < n) {
+                EXPECT_EQ(expected.size(), raw_limit) << n;
+            } else {
+                EXPECT_GE(raw_limit, n) << n;
             }
         }
     }
@@ -156,8 +161,6 @@ TEST(Pack_Bits, LongRunsAtEveryOffsetMatchTheRunTableWalk) {
                 for (std::size_t i = 0; i < 40; ++i) in.push_back(static_cast<std::uint8_t>(i / 3));
                 const Bytes expected = packed_by_run_table(in);
                 ASSERT_EQ(expected, packed(in)) << length << " " << offset << " " << repeat;
-                ASSERT_EQ(expected.size(), pack_bits_size(in.data(), in.size(), in.size() * 2))
-                    << length << " " << offset << " " << repeat;
             }
         }
     }

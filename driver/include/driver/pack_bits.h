@@ -10,11 +10,8 @@
 constexpr std::size_t pack_bits_output_bytes(std::size_t n) { return n + n / 3 + 8; }
 
 // Compresses n bytes into `out` (room for pack_bits_output_bytes(n)); answers the output length.
-std::size_t pack_bits(const std::uint8_t* data, std::size_t n, std::uint8_t* out);
-
-// The length pack_bits would answer when it is below `limit`, else `limit`: the bytes are
-// looked at only until the output can no longer stay below it.
-std::size_t pack_bits_size(const std::uint8_t* data, std::size_t n, std::size_t limit);
+// Once the output has reached `limit` bytes it gives up and answers at least `limit`.
+std::size_t pack_bits(const std::uint8_t* data, std::size_t n, std::uint8_t* out, std::size_t limit = SIZE_MAX);
 
 // The same compression seen through a table of runs (run i: the number of identical bytes from
 // where run i - 1 ended, closed by a 0). From a run index: 0 at the closing 0; -m for a repeat
