@@ -62,21 +62,31 @@ using V8 = hn::Vec<D8>;
 // leftmost pixel in the most significant bit of its byte as the planes want.
 alignas(16) constexpr std::uint8_t reverse_eight[16] = {7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8};
 
-// The components of the N pixels from pixel i.
-void load_pixels(D8 d, const Pixels& p, std::size_t i, V8& first, V8& second, V8& third) {
+// The components of the N pixels from pixel i, of kBytes bytes each (1: component rows).
+template <std::size_t kBytes>
+HWY_INLINE void load_pixels(D8 d, const Pixels& p, std::size_t i, V8& first, V8& second, V8& third) {
+    if constexpr (kBytes == 1) {
+        first = hn::LoadU(d, p.rows[0] + i);
+        second = hn::LoadU(d, p.rows[1] + i);
+        third = hn::LoadU(d, p.rows[2] + i);
+    } else if constexpr (kBytes == 3) {
+        hn::LoadInterleaved3(d, p.rows[0] + 3 * i, first, second, third);
+    } else {
+        V8 fourth;
+        hn::LoadInterleaved4(d, p.rows[0] + 4 * i, first, second, third, fourth);
+    }
+}
+
+// Calls f.template operator()<kBytes>() for the pixels' form.
+template <class F>
+HWY_INLINE auto by_form(const Pixels& p, F&& f) {
     switch (p.bytes_per_pixel) {
         case 1:
-            first = hn::LoadU(d, p.rows[0] + i);
-            second = hn::LoadU(d, p.rows[1] + i);
-            third = hn::LoadU(d, p.rows[2] + i);
-            return;
+            return f.template operator()<1>();
         case 3:
-            hn::LoadInterleaved3(d, p.rows[0] + 3 * i, first, second, third);
-            return;
-        default: {
-            V8 fourth;
-            hn::LoadInterleaved4(d, p.rows[0] + 4 * i, first, second, third, fourth);
-        }
+            return f.template operator()<3>();
+        default:
+            return f.template operator()<4>();
     }
 }
 
@@ -94,7 +104,7 @@ Pixels padded_pixels(const Pixels& p, std::size_t i, std::size_t count, std::uin
 
 // (30 first + 59 second + 11 third) / 100 in 16-bit lanes, the byte lanes taken as even and odd
 // halves; the division is a multiplication by 2^22 / 100 rounded up, exact up to 25500.
-V8 gray_of(D8 d, V8 first, V8 second, V8 third) {
+HWY_INLINE V8 gray_of(D8 d, V8 first, V8 second, V8 third) {
     const hn::RepartitionToWide<D8> dw;
     const auto weigh = [&](auto a, auto b, auto c) {
         const auto sum = a * hn::Set(dw, 30) + b * hn::Set(dw, 59) + c * hn::Set(dw, 11);
@@ -109,13 +119,13 @@ V8 gray_of(D8 d, V8 first, V8 second, V8 third) {
 
 // The plane bytes of N values (N / 8 bytes at `out`): a bit where a value is at most the ink
 // limit of its position.
-void store_plane_bits(D8 d, V8 values, V8 reversed_limits, V8 reverse, std::uint8_t* out) {
+HWY_INLINE void store_plane_bits(D8 d, V8 values, V8 reversed_limits, V8 reverse, std::uint8_t* out) {
     const V8 v = hn::TableLookupBytes(values, reverse);
     hn::StoreMaskBits(d, hn::Eq(hn::Min(v, reversed_limits), v), out);
 }
 
-bool PixelsToPlanes(const std::uint8_t* limits, std::size_t n, bool color, const Pixels& pixels,
-                    std::uint8_t* const* planes) {
+template <std::size_t kBytes, bool kColor>
+bool planes_of(const std::uint8_t* limits, std::size_t n, const Pixels& pixels, std::uint8_t* const* planes) {
     const D8 d;
     const std::size_t lanes = hn::Lanes(d);
     const V8 reverse = hn::LoadDup128(d, reverse_eight);
@@ -123,12 +133,15 @@ bool PixelsToPlanes(const std::uint8_t* limits, std::size_t n, bool color, const
     for (std::size_t k = 0; k < 16; ++k) reversed[k] = limits[reverse_eight[k]];
     const V8 reversed_limits = hn::LoadDup128(d, reversed);
     V8 all = hn::Set(d, 255);
-    const auto store = [&](const Pixels& from, std::size_t i, std::uint8_t* const* to, std::size_t at) {
+    const auto store = [&](const Pixels& from, std::size_t i, std::uint8_t* const* to, std::size_t at) HWY_ATTR {
         V8 c[3];
-        load_pixels(d, from, i, c[0], c[1], c[2]);
+        load_pixels<kBytes>(d, from, i, c[0], c[1], c[2]);
         all = hn::And(all, hn::And(c[0], hn::And(c[1], c[2])));
-        if (!color) return store_plane_bits(d, gray_of(d, c[0], c[1], c[2]), reversed_limits, reverse, to[0] + at);
-        for (int j = 0; j < 3; ++j) store_plane_bits(d, c[j], reversed_limits, reverse, to[j] + at);
+        if constexpr (kColor) {
+            for (int j = 0; j < 3; ++j) store_plane_bits(d, c[j], reversed_limits, reverse, to[j] + at);
+        } else {
+            store_plane_bits(d, gray_of(d, c[0], c[1], c[2]), reversed_limits, reverse, to[0] + at);
+        }
     };
     std::size_t i = 0;
     for (; i + lanes <= n; i += lanes) store(pixels, i, planes, i / 8);
@@ -137,40 +150,57 @@ bool PixelsToPlanes(const std::uint8_t* limits, std::size_t n, bool color, const
         alignas(64) std::uint8_t room[4 * HWY_MAX_BYTES], bits[3][HWY_MAX_BYTES / 8 + 8];
         std::uint8_t* const to[3] = {bits[0], bits[1], bits[2]};
         store(padded_pixels(pixels, i, n - i, room, lanes), 0, to, 0);
-        for (int j = 0; j < (color ? 3 : 1); ++j) std::memcpy(planes[j] + i / 8, bits[j], (n - i + 7) / 8);
+        for (int j = 0; j < (kColor ? 3 : 1); ++j) std::memcpy(planes[j] + i / 8, bits[j], (n - i + 7) / 8);
     }
     return hn::AllTrue(d, hn::Eq(all, hn::Set(d, 255)));
 }
 
-void PixelsToGray(std::size_t n, const Pixels& pixels, std::uint8_t* out) {
+bool PixelsToPlanes(const std::uint8_t* limits, std::size_t n, bool color, const Pixels& pixels,
+                    std::uint8_t* const* planes) {
+    return by_form(pixels, [&]<std::size_t kBytes>() {
+        return color ? planes_of<kBytes, true>(limits, n, pixels, planes)
+                     : planes_of<kBytes, false>(limits, n, pixels, planes);
+    });
+}
+
+template <std::size_t kBytes>
+void gray_of_pixels(std::size_t n, const Pixels& pixels, std::uint8_t* out) {
     const D8 d;
     const std::size_t lanes = hn::Lanes(d);
     std::size_t i = 0;
     V8 c[3];
     for (; i + lanes <= n; i += lanes) {
-        load_pixels(d, pixels, i, c[0], c[1], c[2]);
+        load_pixels<kBytes>(d, pixels, i, c[0], c[1], c[2]);
         hn::StoreU(gray_of(d, c[0], c[1], c[2]), d, out + i);
     }
     if (i < n) {
         alignas(64) std::uint8_t room[4 * HWY_MAX_BYTES], gray[HWY_MAX_BYTES];
-        load_pixels(d, padded_pixels(pixels, i, n - i, room, lanes), 0, c[0], c[1], c[2]);
+        load_pixels<kBytes>(d, padded_pixels(pixels, i, n - i, room, lanes), 0, c[0], c[1], c[2]);
         hn::StoreU(gray_of(d, c[0], c[1], c[2]), d, gray);
         std::memcpy(out + i, gray, n - i);
     }
 }
 
-void PixelsToRgb(std::size_t n, const Pixels& pixels, std::uint8_t* out) {
+void PixelsToGray(std::size_t n, const Pixels& pixels, std::uint8_t* out) {
+    by_form(pixels, [&]<std::size_t kBytes>() { gray_of_pixels<kBytes>(n, pixels, out); });
+}
+
+template <std::size_t kBytes>
+void rgb_of_pixels(std::size_t n, const Pixels& pixels, std::uint8_t* out) {
     const D8 d;
     const std::size_t lanes = hn::Lanes(d);
     std::size_t i = 0;
     V8 c[3];
     for (; i + lanes <= n; i += lanes) {
-        load_pixels(d, pixels, i, c[0], c[1], c[2]);
+        load_pixels<kBytes>(d, pixels, i, c[0], c[1], c[2]);
         hn::StoreInterleaved3(c[0], c[1], c[2], d, out + 3 * i);
     }
     for (; i < n; ++i)
-        for (std::size_t j = 0; j < 3; ++j)
-            out[3 * i + j] = pixels.bytes_per_pixel == 1 ? pixels.rows[j][i] : pixels.rows[0][pixels.bytes_per_pixel * i + j];
+        for (std::size_t j = 0; j < 3; ++j) out[3 * i + j] = kBytes == 1 ? pixels.rows[j][i] : pixels.rows[0][kBytes * i + j];
+}
+
+void PixelsToRgb(std::size_t n, const Pixels& pixels, std::uint8_t* out) {
+    by_form(pixels, [&]<std::size_t kBytes>() { rgb_of_pixels<kBytes>(n, pixels, out); });
 }
 #endif
 
