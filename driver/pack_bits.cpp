@@ -43,6 +43,7 @@ HWY_INLINE std::uint64_t equal_bits(const std::uint8_t* in, std::size_t base, st
 // j (at most 124) bytes to `to`; while 16 more bytes can be read, 16 at a time, running past
 // the j bytes into room that the output's bound leaves (see pack_bits_output_bytes).
 HWY_INLINE void copy_literal(std::uint8_t* to, const std::uint8_t* from, std::size_t j, const std::uint8_t* end) {
+    if (j == chunk && from + 128 <= end) return std::memcpy(to, from, 128), void();  // a full chunk in one go
     std::size_t k = 0;
     for (; k < j && from + k + 16 <= end; k += 16) std::memcpy(to + k, from + k, 16);
     if (k < j) std::memcpy(to + k, from + k, j - k);
@@ -52,11 +53,11 @@ HWY_INLINE void copy_literal(std::uint8_t* to, const std::uint8_t* from, std::si
 // the end of what it wrote.
 HWY_INLINE std::uint8_t* put_run(std::uint8_t* to, const std::uint8_t* in, std::size_t n, std::size_t start,
                                  std::size_t length, bool repeat) {
-    if (length <= 32 && start + 32 <= n) {
-        // One chunk: the header and 32 bytes copied whatever the length (the first is a
+    if (length <= 16 && start + 16 <= n) {
+        // One chunk: the header and 16 bytes copied whatever the length (the first is a
         // repeat's byte), so that repeats and stretches take the same steps.
         to[0] = static_cast<std::uint8_t>(repeat ? 1 - static_cast<int>(length) : static_cast<int>(length) - 1);
-        std::memcpy(to + 1, in + start, 32);
+        std::memcpy(to + 1, in + start, 16);
         return to + (repeat ? 2 : length + 1);
     }
     for (std::size_t left = length; left > 0;) {

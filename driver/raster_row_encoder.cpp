@@ -42,14 +42,16 @@ std::size_t pixels_of(std::int32_t count, int type) {
 }
 
 // Adds a transfer of `length` bytes, compressed when that is shorter.
-// The size is found first, so that a row sent raw is copied once.
-void add_transfer(const std::uint8_t* bytes, std::size_t length, bool last, Raster_Rows& scratch, Encoded_Row& out) {
-    const std::size_t packed = pack_bits(bytes, length, scratch.packed(), length);
+// Compressed straight into the row's bytes, given up once it is no shorter, then copied raw
+// over it.
+void add_transfer(const std::uint8_t* bytes, std::size_t length, bool last, Encoded_Row& out) {
+    std::uint8_t* to = out.bytes.room(pack_bits_output_bytes(length));
+    const std::size_t packed = pack_bits(bytes, length, to, length);
     const bool compressed = packed < length;
-    const std::uint8_t* data = compressed ? scratch.packed() : bytes;
+    if (!compressed && length > 0) std::memcpy(to, bytes, length);
     const std::size_t size = compressed ? packed : length;
+    out.bytes.keep(size);
     out.transfers[out.transfer_count++] = {compressed, last, true, static_cast<std::uint32_t>(size)};
-    out.bytes.insert(out.bytes.end(), data, data + size);
 }
 
 }  // namespace
@@ -79,21 +81,21 @@ void encode_raster_row(const Raster_Row_Setup& setup, std::int32_t row_number, c
         const std::size_t b = (n + 7) / 8;
         if (setup.color_raster) {
             out.transfers[out.transfer_count++] = {false, false, false, 0};  // an empty first plane
-            add_transfer(planes[0], b, false, scratch, out);
-            add_transfer(planes[1], b, false, scratch, out);
-            add_transfer(planes[2], b, true, scratch, out);
+            add_transfer(planes[0], b, false, out);
+            add_transfer(planes[1], b, false, out);
+            add_transfer(planes[2], b, true, out);
         } else {
-            add_transfer(planes[0], b, true, scratch, out);
+            add_transfer(planes[0], b, true, out);
         }
         return;
     }
     // Contone rows are direct colour or gray indices, where zero is black: a row skipped by a Y
     // offset would print black, so a blank contone row goes out as the white row it is.
-    if (setup.color_raster && pixels.bytes_per_pixel == 3) return add_transfer(pixels.rows[0], 3 * n, true, scratch, out);
+    if (setup.color_raster && pixels.bytes_per_pixel == 3) return add_transfer(pixels.rows[0], 3 * n, true, out);
     if (setup.color_raster) {
         dither::pixels_to_rgb(n, pixels, scratch.contone());
-        return add_transfer(scratch.contone(), 3 * n, true, scratch, out);
+        return add_transfer(scratch.contone(), 3 * n, true, out);
     }
     dither::pixels_to_gray(n, pixels, scratch.contone());
-    add_transfer(scratch.contone(), n, true, scratch, out);
+    add_transfer(scratch.contone(), n, true, out);
 }

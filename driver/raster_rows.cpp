@@ -1,6 +1,8 @@
 // The buffers of RTL row transfer, sized for the widest row of the image being sent.
 #include "driver/raster_state.h"
 
+#include <cstring>
+
 bool Raster_Rows::reserve(std::size_t pixels) {
     if (pixels <= m_pixels && m_components.data()) return true;
     const std::size_t plane = dither::plane_bytes(pixels);
@@ -27,4 +29,15 @@ void Raster_Rows::release() {
     m_pixels = 0;
     for (auto& row : m_component_rows) row = nullptr;
     for (auto& row : m_plane_rows) row = nullptr;
+}
+
+std::uint8_t* Row_Bytes::room(std::size_t count) {
+    if (count > m_capacity - m_size) {
+        const std::size_t capacity = m_size + count > 2 * m_capacity ? m_size + count : 2 * m_capacity;
+        auto bigger = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+        if (m_size > 0) std::memcpy(bigger.get(), m_data.get(), m_size);
+        m_data = std::move(bigger);
+        m_capacity = capacity;
+    }
+    return m_data.get() + m_size;
 }

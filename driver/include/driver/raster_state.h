@@ -6,7 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "driver/dither.h"
 #include "driver/host_bytes.h"
@@ -40,6 +40,22 @@ private:
     std::uint8_t* m_plane_rows[3] = {};
 };
 
+// The transfers' data of a row, one after another: room taken at the end and then kept in part,
+// so that a transfer is compressed straight into it.
+class Row_Bytes {
+public:
+    void clear() { m_size = 0; }
+    // Room for `count` bytes after those kept (valid until the next call).
+    std::uint8_t* room(std::size_t count);
+    void keep(std::size_t count) { m_size += count; }
+    const std::uint8_t* data() const { return m_data.get(); }
+    std::size_t size() const { return m_size; }
+
+private:
+    std::unique_ptr<std::uint8_t[]> m_data;
+    std::size_t m_size = 0, m_capacity = 0;
+};
+
 // One raster row as the transfers it goes out as (raster_row_encoder.h).
 struct Encoded_Row {
     struct Transfer {
@@ -51,7 +67,7 @@ struct Encoded_Row {
     bool blank = false;  // a dithered row of white pixels: only counted
     std::array<Transfer, 4> transfers{};
     std::size_t transfer_count = 0;
-    std::vector<std::uint8_t> bytes;  // the transfers' data, one after another
+    Row_Bytes bytes;
 };
 
 struct Raster_State {
