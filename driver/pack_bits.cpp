@@ -56,9 +56,13 @@ HWY_INLINE std::uint8_t* put_run(std::uint8_t* to, const std::uint8_t* in, std::
     if (length <= 16 && start + 16 <= n) {
         // One chunk: the header and 16 bytes copied whatever the length (the first is a
         // repeat's byte), so that repeats and stretches take the same steps.
-        to[0] = static_cast<std::uint8_t>(repeat ? 1 - static_cast<int>(length) : static_cast<int>(length) - 1);
+        // Without a branch on the kind, which follows no pattern: a repeat's header 1 - length
+        // is the literal's length - 1 negated, and it takes 2 bytes where a literal takes
+        // length + 1.
+        const std::size_t minus = 0 - static_cast<std::size_t>(repeat), less = length - 1;
+        to[0] = static_cast<std::uint8_t>((less ^ minus) - minus);
         std::memcpy(to + 1, in + start, 16);
-        return to + (repeat ? 2 : length + 1);
+        return to + (length + 1 - (less & minus));
     }
     for (std::size_t left = length; left > 0;) {
         const std::size_t j = left < chunk ? left : chunk;
