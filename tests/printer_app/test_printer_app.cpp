@@ -259,6 +259,27 @@ TEST_F(Printer_App, ValuesTheModelDoesNotTakeAbortTheJobAndSendNothing) {
     EXPECT_EQ(shared->listener.jobs_received(), shared->jobs_seen);
 }
 
+// The device lists of the Add Printer page and of `devices` on a machine without avahi-daemon
+// (the test machines run none): the local kinds are listed, DNS-SD is left out with a message,
+// and the server stays up.
+TEST_F(Printer_App, DeviceListsWithoutAvahiDaemonLeaveOutDnsSdAndKeepTheServerUp) {
+    Command_Result page = run_command("curl -s --max-time 60 '" + server().web_url("/addprinter") + "'");
+    EXPECT_EQ(page.exit_code, 0) << page.output;
+    EXPECT_NE(page.output.find("<select name=\"device_uri\""), std::string::npos) << page.output;
+    EXPECT_NE(page.output.find("<option value=\"socket\">"), std::string::npos) << page.output;
+    EXPECT_NE(page.output.find("trv8_3500c"), std::string::npos) << page.output;
+
+    Command_Result devices = server().subcommand("devices");
+    EXPECT_EQ(devices.exit_code, 0) << devices.output;
+    if (run_command("pgrep -x avahi-daemon").exit_code != 0) {
+        EXPECT_NE(devices.output.find("not looked for with DNS-SD"), std::string::npos) << devices.output;
+    }
+
+    EXPECT_TRUE(server().running()) << server().log();
+    Command_Result r = printer_attributes("printer-state");
+    EXPECT_EQ(r.exit_code, 0) << r.output << server().log();
+}
+
 // Headless Chromium, as root only without its sandbox.
 std::string chromium(const fs::path& profile, const std::string& arguments) {
     std::string command = "timeout 90 chromium --headless --disable-gpu --disable-quic --no-first-run "
