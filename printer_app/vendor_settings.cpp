@@ -1,6 +1,7 @@
 #include "vendor_settings.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "host/ht_string.h"
 
@@ -152,6 +153,24 @@ printing::Option_Choices vendor_choices(const Model& model, const Vendor_Values&
             choices.emplace_back(setting->option, setting_choice(model, *setting, saved->second));
     }
     return choices;
+}
+
+std::optional<std::string> refused_default(const Model& model, int num_values, const cups_option_t* values) {
+    for (const Vendor_Setting* setting : offered_settings(model)) {
+        const char* value = cupsGetOption(setting->name, num_values, const_cast<cups_option_t*>(values));
+        if (!value) continue;
+        const std::string_view text = setting->syntax == Vendor_Syntax::boolean && std::string_view(value) == "on"
+                                          ? std::string_view("true")
+                                          : std::string_view(value);
+        try {
+            setting_choice(model, *setting, text);
+        } catch (const Setting_Error& error) {
+            // The message begins with the attribute; the page shows the setting by its label.
+            const std::string message = error.what();
+            return setting->label + message.substr(std::min(std::strlen(setting->name), message.size()));
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace trv8::printer_app

@@ -9,6 +9,7 @@
 #include <cups/cups.h>
 
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -59,5 +60,11 @@ Vendor_Values printer_defaults(ipp_t* driver_attrs, const Model& model);
 // model's options. Throws Setting_Error for the first value the model does not take.
 printing::Option_Choices vendor_choices(const Model& model, const Vendor_Values& defaults, int num_options,
                                         const cups_option_t* options);
+
+// The first of a printer's new -default values (`values`, by attribute name, as PAPPL's
+// defaults form and Set-Printer-Attributes give them: a ticked box is "on") that the model does
+// not take, as a message that begins with the setting's label; none when the model takes them
+// all. Values of settings the model does not offer are PAPPL's own business.
+std::optional<std::string> refused_default(const Model& model, int num_values, const cups_option_t* values);
 
 }  // namespace trv8::printer_app

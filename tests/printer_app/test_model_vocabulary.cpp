@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "app_context.h"
 #include "jobticket/model_option_tables.h"
@@ -126,6 +128,36 @@ TEST(Model_Vocabulary, SettingValuesAreTakenOnlyWithinTheModelsChoices) {
     for (const Vendor_Setting* offered : offered_settings(*first))
         EXPECT_TRUE(std::string(offered->name) != "trv8-user-code" && std::string(offered->name) != "trv8-left-margin")
             << offered->name;
+}
+
+// New defaults as PAPPL's form gives them (a ticked box is "on"): the first value the model does
+// not take is named by its label; settings the model does not offer are left to PAPPL.
+TEST(Model_Vocabulary, RefusedDefaultNamesTheFirstValueTheModelDoesNotTake) {
+    const Model* model = context().catalogue().find("trv8_4200");
+    ASSERT_NE(model, nullptr);
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> values;
+        std::string refusal;  // empty: taken
+    };
+    const std::vector<Case> cases = {
+        {{{"trv8-mirror", "on"}, {"trv8-top-margin", "200"}, {"trv8-plot-position", "left"}}, ""},
+        {{{"trv8-mirror", "false"}, {"trv8-top-margin", "12mm"}}, "Top margin (mm): expected"},
+        {{{"trv8-mirror", "yes"}}, "Mirror image: expected true or false, got \"yes\""},
+        {{{"trv8-left-margin", "0"}, {"trv8-bottom-margin", "-5"}}, "Bottom margin (mm): expected"},
+        {{{"print-color-mode", "bogus"}, {"trv8-no-such-setting", "x"}}, ""},
+    };
+    for (const Case& c : cases) {
+        cups_option_t* options = nullptr;
+        int count = 0;
+        for (const auto& [name, value] : c.values) count = cupsAddOption(name, value, count, &options);
+        const std::optional<std::string> refused = refused_default(*model, count, options);
+        cupsFreeOptions(count, options);
+        if (c.refusal.empty()) EXPECT_FALSE(refused) << *refused;
+        else {
+            ASSERT_TRUE(refused) << c.refusal;
+            EXPECT_EQ(refused->rfind(c.refusal, 0), 0u) << *refused;
+        }
+    }
 }
 
 // The printer's attributes and the PPD's options are one set of choices: a value of either

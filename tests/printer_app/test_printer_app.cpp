@@ -79,7 +79,7 @@ protected:
         return server().ipptool(server().printer_uri(printer_name), test);
     }
 
-    Command_Result printer_attributes(const std::string& names) {
+    Command_Result printer_attributes(const std::string& names, const std::string& printer = printer_name) {
         const fs::path test = write_test_file(dir(), "attributes",
                                               "  OPERATION Get-Printer-Attributes\n"
                                               "  GROUP operation-attributes-tag\n"
@@ -88,7 +88,7 @@ protected:
                                               "  ATTR uri printer-uri $uri\n"
                                               "  ATTR keyword requested-attributes " +
                                                   names + "\n  STATUS successful-ok\n");
-        return server().ipptool(server().printer_uri(printer_name), test);
+        return server().ipptool(server().printer_uri(printer), test);
     }
 
     std::string m_last_job;
@@ -331,6 +331,58 @@ TEST_F(Printer_App, SettingsPageShowsTheModelsSettingsAndAChangeThereChangesTheN
     EXPECT_TRUE(contains(dec::device_commands(job), "MS-1,6,2;"));  // before the QUILL switch
     EXPECT_TRUE(contains(dec::device_payloads(job), "!-1,1,2@QLL"));
     EXPECT_GT(raster_summary(job).inked_rows, 100);
+}
+
+// A value the model does not take, typed on the settings page, is refused when the form is
+// saved: the page says what was wrong and every earlier value stays (here the mirror, ticked
+// by the test before, although the refused forms untick it). The 3500C has no margins; a
+// 4200 beside it has four.
+TEST_F(Printer_App, SettingsPageRefusesABadValueOnSaveAndKeepsTheOldValues) {
+    const std::string margins_printer = "plotter4200";
+    Command_Result added = server().subcommand("add -d " + margins_printer + " -m trv8_4200 -v socket://127.0.0.1:" +
+                                               std::to_string(shared->listener.port()));
+    ASSERT_EQ(added.exit_code, 0) << added.output;
+    struct Case {
+        std::string printer, field, value, message;
+    };
+    const Case cases[] = {
+        {printer_name, "trv8-user-code", "12a4",
+         "User code (up to 8 digits): expected a user code of up to 8 digits 0 to 9, got &quot;12a4&quot;"},
+        {printer_name, "trv8-user-code", "123456789", "got &quot;123456789&quot;"},
+        {printer_name, "trv8-user-code", "<b>1", "got &quot;&lt;b"},
+        {printer_name, "trv8-end-emulation", "bogus", "Emulation after the job: expected one of none, previous, quill"},
+        {margins_printer, "trv8-top-margin", "201", "Top margin (mm): expected"},
+        {margins_printer, "trv8-left-margin", "-1", "Left margin (mm): expected"},
+        {margins_printer, "trv8-bottom-margin", "ten", "Bottom margin (mm): expected"},
+    };
+    for (const Case& c : cases) {
+        const std::string page = server().web_url("/" + c.printer + "/printing");
+        Form_Fields fields = form_fields(run_command("curl -s --max-time 30 '" + page + "'").output);
+        ASSERT_FALSE(fields.empty()) << c.printer;
+        set_field(fields, "trv8-mirror", "");
+        set_field(fields, c.field, c.value);
+        const std::string saved =
+            run_command("curl -s --max-time 30 --data '" + url_encoded(fields) + "' '" + page + "'").output;
+        const std::size_t banner = saved.find("<div class=\"banner\">");
+        const std::string shown = banner == std::string::npos ? "no banner" : saved.substr(banner, 300);
+        EXPECT_EQ(shown.find("<div class=\"banner\">Not saved: "), 0u) << c.field << "=" << c.value << ": " << shown;
+        EXPECT_NE(shown.find(c.message), std::string::npos) << c.field << "=" << c.value << ": " << shown;
+    }
+    Command_Result r = printer_attributes("trv8-mirror-default,trv8-user-code-default,trv8-end-emulation-default");
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_EQ(attribute_value(r.output, "trv8-mirror-default"), "true") << r.output;
+    EXPECT_EQ(attribute_value(r.output, "trv8-end-emulation-default"), "quill") << r.output;
+    EXPECT_EQ(attribute_value(r.output, "trv8-user-code-default").value_or(""), "") << r.output;
+
+    // A good value on the 4200's page is saved, so the refusals above were the values'.
+    const std::string page = server().web_url("/" + margins_printer + "/printing");
+    Form_Fields fields = form_fields(run_command("curl -s --max-time 30 '" + page + "'").output);
+    set_field(fields, "trv8-top-margin", "200");
+    const std::string saved = run_command("curl -s --max-time 30 --data '" + url_encoded(fields) + "' '" + page + "'").output;
+    EXPECT_NE(saved.find("Changes saved."), std::string::npos);
+    Command_Result margins = printer_attributes("trv8-top-margin-default,trv8-left-margin-default", margins_printer);
+    EXPECT_EQ(attribute_value(margins.output, "trv8-top-margin-default"), "200") << margins.output;
+    EXPECT_EQ(attribute_value(margins.output, "trv8-left-margin-default"), "0") << margins.output;
 }
 
 TEST_F(Printer_App, PrinterAndSettingsSurviveARestart) {
