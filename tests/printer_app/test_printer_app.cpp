@@ -64,14 +64,18 @@ protected:
     Command_Result print_pwg(const Pwg_Page& page, const std::string& job_attributes) {
         const fs::path file = dir() / "page.pwg";
         EXPECT_TRUE(write_pwg_page(file, page));
-        const fs::path test = write_test_file(dir(), "print-pwg",
+        return print_raster(file, "image/pwg-raster", job_attributes);
+    }
+
+    Command_Result print_raster(const fs::path& file, const std::string& format, const std::string& job_attributes) {
+        const fs::path test = write_test_file(dir(), "print-raster",
                                               "  OPERATION Print-Job\n"
                                               "  GROUP operation-attributes-tag\n"
                                               "  ATTR charset attributes-charset utf-8\n"
                                               "  ATTR naturalLanguage attributes-natural-language en\n"
                                               "  ATTR uri printer-uri $uri\n"
                                               "  ATTR name requesting-user-name test\n"
-                                              "  ATTR mimeMediaType document-format image/pwg-raster\n"
+                                              "  ATTR mimeMediaType document-format " + format + "\n"
                                               "  GROUP job-attributes-tag\n" +
                                                   job_attributes + "\n  FILE " + file.string() +
                                                   "\n  STATUS successful-ok\n  DISPLAY job-state\n"
@@ -183,6 +187,26 @@ TEST_F(Printer_App, PwgRasterPageArrivesAsTheDriversJobWithItsRasterRows) {
     ASSERT_FALSE(raster.widths.empty());
     for (long width : raster.widths) EXPECT_EQ(width, 2362);
     // The block is a quarter of the page high: about 3508 / 4 rows.
+    EXPECT_NEAR(raster.inked_rows, 877, 3);
+}
+
+// URF, what Apple clients send, through PAPPL's raster path like a PWG page.
+TEST_F(Printer_App, UrfPageArrivesAsTheDriversJobWithItsRasterRows) {
+    const fs::path file = dir() / "page.urf";
+    ASSERT_TRUE(write_urf_page(file, Pwg_Page{}));
+    Command_Result r = print_raster(file, "image/urf",
+                                    "  ATTR collection media-col {\n"
+                                    "    MEMBER keyword media-source by-pass-tray\n"
+                                    "    MEMBER keyword media-size-name iso_a4_210x297mm\n"
+                                    "  }\n");
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    const std::vector<dec::Piece> job = next_job();
+    EXPECT_TRUE(contains(dec::pjl_lines(job), "@PJL EOJ"));
+    EXPECT_TRUE(contains(dec::device_payloads(job), "52@A4.Plain")) << ::testing::PrintToString(dec::device_payloads(job));
+    const Raster_Summary raster = raster_summary(job);
+    EXPECT_GE(raster.rasters, 1);
+    ASSERT_FALSE(raster.widths.empty());
+    for (long width : raster.widths) EXPECT_EQ(width, 2362);
     EXPECT_NEAR(raster.inked_rows, 877, 3);
 }
 
