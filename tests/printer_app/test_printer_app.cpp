@@ -265,6 +265,69 @@ TEST_F(Printer_App, PdfDocumentArrivesAsTheDriversJobWithItsVectors) {
     EXPECT_EQ(replot->ints(), std::vector<long>{1});
 }
 
+// The PJL jobs of a delivery, one a picture: each with the number of its HP-GL/2 commands but
+// the replot (which tells the pages apart) and its replot count ("RP"; 0 when none).
+struct Picture_Job {
+    std::size_t commands = 0;
+    long replots = 0;
+};
+
+std::vector<Picture_Job> picture_jobs(const std::vector<dec::Piece>& pieces) {
+    std::vector<Picture_Job> jobs;
+    for (const dec::Piece& piece : pieces) {
+        if (piece.kind == dec::Kind::Pjl && piece.text.starts_with("@PJL JOB")) jobs.emplace_back();
+        if (jobs.empty() || piece.kind != dec::Kind::Hpgl) continue;
+        if (piece.is_hpgl("RP")) jobs.back().replots = piece.ints().empty() ? 0 : piece.ints().front();
+        else ++jobs.back().commands;
+    }
+    return jobs;
+}
+
+// Two copies of a two-page PDF: collated sets (IPP's default, PAPPL's too) are the pages sent
+// again, each once; uncollated, the plotter replots each page.
+TEST_F(Printer_App, CopiesOfAMultiPageDocumentAreCollatedSetsUnlessTheJobSaysOtherwise) {
+    const fs::path file = dir() / "two-pages.pdf";
+    std::ofstream(file, std::ios::binary) << trv8::test::pdf_document(
+        210, 297, {trv8::test::paint_lines, trv8::test::paint_areas});
+    struct Case {
+        std::string handling;          // multiple-document-handling; empty: none given
+        std::vector<int> page_order;   // 0 the first page, 1 the second
+        long replots;
+    };
+    const Case cases[] = {
+        {"", {0, 1, 0, 1}, 0},
+        {"separate-documents-collated-copies", {0, 1, 0, 1}, 0},
+        {"separate-documents-uncollated-copies", {0, 1}, 1},
+    };
+    std::vector<std::size_t> page_commands;  // of each page, from the first case
+    for (const Case& c : cases) {
+        const std::string handling =
+            c.handling.empty() ? "" : "  ATTR keyword multiple-document-handling " + c.handling + "\n";
+        const fs::path test = write_test_file(dir(), "print-copies",
+                                              "  OPERATION Print-Job\n"
+                                              "  GROUP operation-attributes-tag\n"
+                                              "  ATTR charset attributes-charset utf-8\n"
+                                              "  ATTR naturalLanguage attributes-natural-language en\n"
+                                              "  ATTR uri printer-uri $uri\n"
+                                              "  ATTR name requesting-user-name test\n"
+                                              "  ATTR mimeMediaType document-format application/pdf\n"
+                                              "  GROUP job-attributes-tag\n"
+                                              "  ATTR integer copies 2\n" +
+                                                  handling + "  FILE " + file.string() + "\n  STATUS successful-ok\n");
+        Command_Result r = server().ipptool(server().printer_uri(printer_name), test);
+        ASSERT_EQ(r.exit_code, 0) << r.output;
+        const std::vector<Picture_Job> jobs = picture_jobs(next_job());
+        ASSERT_EQ(jobs.size(), c.page_order.size()) << c.handling;
+        if (page_commands.empty()) page_commands = {jobs[0].commands, jobs[1].commands};
+        ASSERT_NE(page_commands[0], page_commands[1]) << "the two pages look alike";
+        for (std::size_t i = 0; i < jobs.size(); ++i) {
+            EXPECT_EQ(jobs[i].commands, page_commands[static_cast<std::size_t>(c.page_order[i])])
+                << c.handling << ", job " << i;
+            EXPECT_EQ(jobs[i].replots, c.replots) << c.handling << ", job " << i;
+        }
+    }
+}
+
 TEST_F(Printer_App, ValuesTheModelDoesNotTakeAbortTheJobAndSendNothing) {
     struct Case {
         std::string attribute, message;
