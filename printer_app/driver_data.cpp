@@ -71,7 +71,7 @@ void fill_raster(const Model& model, pappl_pr_driver_data_t& data) {
     bool default_color = false;
     for (const Raster_Entry& entry : model.raster_entries) {
         if (std::find(dpis.begin(), dpis.end(), entry.dpi) == dpis.end()) dpis.push_back(entry.dpi);
-        if (entry.name == model.default_raster_entry) default_dpi = entry.dpi, default_color = entry.color;
+        if (entry.name == model.default_raster_entry) default_dpi = entry.dpi, default_color = entry.colour;
     }
     std::sort(dpis.begin(), dpis.end());
     if (dpis.size() > PAPPL_MAX_RESOLUTION) dpis.resize(PAPPL_MAX_RESOLUTION);

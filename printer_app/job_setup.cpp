@@ -1,6 +1,5 @@
 #include "job_setup.h"
 
-#include <cstdlib>
 
 #include "media_names.h"
 
@@ -46,11 +45,9 @@ void choose_type(const Printer_Model& printer_model, const pappl_media_col_t& me
 // the entries name their resolution, but the configuration's resolution is what the driver
 // plots at, so a 300 dpi colour page prints on a model whose colour entry is "Color_600".
 const Raster_Entry& chosen_raster(const Model& model, bool color, int dpi) {
-    const Raster_Entry* nearest = nullptr;
-    for (const Raster_Entry& entry : model.raster_entries) {
-        if (entry.color != color) continue;
-        if (!nearest || std::abs(entry.dpi - dpi) < std::abs(nearest->dpi - dpi)) nearest = &entry;
-    }
+    const Raster_Entry* nearest = printing::choose_colour_entry(
+        model.raster_entries, [color](const Raster_Entry& entry) { return entry.colour == color; }, dpi,
+        printing::Dpi_Match::nearest);
     if (!nearest)
         throw Setting_Error(std::string("print-color-mode: the model does not print in ") +
                             (color ? "colour" : "monochrome"));
@@ -58,8 +55,9 @@ const Raster_Entry& chosen_raster(const Model& model, bool color, int dpi) {
 }
 
 int chosen_resolution(const Model& model, int dpi) {
-    for (const Raster_Entry& entry : model.raster_entries)
-        if (entry.dpi == dpi) return dpi;
+    if (printing::choose_colour_entry(model.raster_entries, [](const Raster_Entry&) { return true; }, dpi,
+                                      printing::Dpi_Match::exact))
+        return dpi;
     throw Setting_Error("printer-resolution: the model has no " + std::to_string(dpi) + " dpi mode");
 }
 
@@ -78,7 +76,7 @@ bool document_color(const Model& model, const pappl_pr_options_t& options) {
     if (options.print_color_mode == PAPPL_COLOR_MODE_COLOR) return true;
     if (options.print_color_mode != PAPPL_COLOR_MODE_AUTO) return false;
     for (const Raster_Entry& entry : model.raster_entries)
-        if (entry.name == model.default_raster_entry) return entry.color;
+        if (entry.name == model.default_raster_entry) return entry.colour;
     return false;
 }
 

@@ -98,16 +98,16 @@ std::vector<Option_Choice> keyword_choices(const Model& model, const Vendor_Sett
 
 std::string stored_ipp_value(const Model& model, const Vendor_Setting& setting) {
     const printing::Print_Option& option = setting_option(model, setting);
-    auto stored = model.stored.find(option.setting);
-    const Stored_Setting value = stored == model.stored.end() ? Stored_Setting{} : stored->second;
+    // A number the model data does not store is 0.
+    const std::string number = option.stored.empty() ? "0" : option.stored;
     switch (setting.syntax) {
-        case Vendor_Syntax::boolean: return value.number != 0 ? "true" : "false";
-        case Vendor_Syntax::margin: return std::to_string(value.number);
-        case Vendor_Syntax::user_code: return HT_Utf8(value.text);
+        case Vendor_Syntax::boolean: return number != "0" ? "true" : "false";
+        case Vendor_Syntax::margin: return number;
+        case Vendor_Syntax::user_code: return option.stored;
         case Vendor_Syntax::keyword: {
             // A stored value outside the model's choices shows as its first choice.
             std::vector<Option_Choice> keywords = ipp_choices(option);
-            const printing::Print_Choice* choice = choice_setting(option, std::to_string(value.number));
+            const printing::Print_Choice* choice = choice_setting(option, number);
             for (const Option_Choice& keyword : keywords)
                 if (choice && keyword.choice == choice->keyword) return keyword.keyword;
             return keywords.empty() ? std::string() : keywords.front().keyword;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -156,6 +157,41 @@ TEST(Model_Vocabulary, RefusedDefaultNamesTheFirstValueTheModelDoesNotTake) {
         else {
             ASSERT_TRUE(refused) << c.refusal;
             EXPECT_EQ(refused->rfind(c.refusal, 0), 0u) << *refused;
+        }
+    }
+}
+
+// The one choice of a colour entry: the PPD's exact colour and resolution, IPP's colour class
+// at the nearest resolution (the first of equals, in the model's order).
+TEST(Model_Vocabulary, ColourEntryChoiceIsExactForThePpdAndNearestForIpp) {
+    const std::vector<printing::Colour_Entry> entries = {{u"Monochrome_600", "Monochrome", 600, false},
+                                                         {u"Red_Black_600", "Red_Black", 600, true},
+                                                         {u"Color_600", "Color", 600, true},
+                                                         {u"Monochrome_300", "Monochrome", 300, false}};
+    auto part = [](const char* name) { return [name](const printing::Colour_Entry& e) { return e.colour_part == name; }; };
+    auto colour = [](bool c) { return [c](const printing::Colour_Entry& e) { return e.colour == c; }; };
+    using printing::Dpi_Match;
+    struct Case {
+        std::function<bool(const printing::Colour_Entry&)> wanted;
+        int dpi;
+        Dpi_Match match;
+        const char16_t* chosen;  // null: none
+    };
+    const Case cases[] = {
+        {part("Color"), 600, Dpi_Match::exact, u"Color_600"},
+        {part("Color"), 300, Dpi_Match::exact, nullptr},
+        {part("Monochrome"), 300, Dpi_Match::exact, u"Monochrome_300"},
+        {colour(true), 300, Dpi_Match::nearest, u"Red_Black_600"},
+        {colour(false), 400, Dpi_Match::nearest, u"Monochrome_300"},
+        {colour(false), 500, Dpi_Match::nearest, u"Monochrome_600"},
+        {part("Blue"), 600, Dpi_Match::nearest, nullptr},
+    };
+    for (const Case& c : cases) {
+        const printing::Colour_Entry* entry = printing::choose_colour_entry(entries, c.wanted, c.dpi, c.match);
+        if (!c.chosen) EXPECT_EQ(entry, nullptr) << c.dpi;
+        else {
+            ASSERT_NE(entry, nullptr) << c.dpi;
+            EXPECT_TRUE(entry->name == c.chosen) << c.dpi;
         }
     }
 }
