@@ -95,7 +95,7 @@ bool plot_document(pappl_job_t* job, pappl_device_t* device) {
     if (pages.empty() && !papplJobIsCanceled(job)) throw std::runtime_error("no page of the document has anything to plot");
     const printing::Copies_Plan copies = printing::copies_plan(
         options->copies, static_cast<int>(pages.size()), printing::collated_copies(document_handling(job), nullptr, true));
-    const Job_Setup setup = job_setup(printer.model(), printer.defaults(), printer.ready_media(), *options,
+    const Job_Setup setup = job_setup(printer.model(), printer.defaults(), printer.ready_media(), *options, printer.named(),
                                       document_color(*printer.model().model, *options), copies.replots);
     papplJobSetImpressions(job, static_cast<int>(pages.size()) * copies.sets);
     for (int set = 0; set < copies.sets; ++set) {

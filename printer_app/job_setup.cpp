@@ -81,21 +81,27 @@ bool document_color(const Model& model, const pappl_pr_options_t& options) {
 }
 
 Job_Setup job_setup(const Printer_Model& printer_model, const Vendor_Values& defaults, const Ready_Media& ready,
-                    const pappl_pr_options_t& options, bool color, int copies) {
+                    const pappl_pr_options_t& options, const Named_By_Job& named, bool color, int copies) {
     const Model& model = *printer_model.model;
     Job_Setup setup;
     setup.printer_model = &printer_model;
     setup.size = &chosen_size(printer_model, options.media);
     const std::size_t size_index = static_cast<std::size_t>(setup.size - model.sizes.data());
     setup.choices.emplace_back("PageSize", setup.size->choice);
-    choose_source(printer_model, ready, options.media, printer_model.media[size_index], setup.choices);
+    const std::string more_source = beyond_choice(model, "trv8-media-source-more", defaults, options.num_vendor,
+                                                  options.vendor, named.media_source);
+    if (!more_source.empty()) setup.choices.emplace_back("InputSlot", more_source);
+    else choose_source(printer_model, ready, options.media, printer_model.media[size_index], setup.choices);
     choose_type(printer_model, options.media, setup.choices);
     setup.raster = &chosen_raster(model, color && model.is_color(), options.printer_resolution[0]);
     setup.dpi = chosen_resolution(model, options.printer_resolution[0]);
     setup.copies = copies < 1 ? 1 : copies > 999 ? 999 : copies;
     printing::Option_Choices settings = vendor_choices(model, defaults, options.num_vendor, options.vendor);
     setup.choices.insert(setup.choices.end(), settings.begin(), settings.end());
-    set_tray(printer_model, options, setup.choices);
+    const std::string more_tray =
+        beyond_choice(model, "trv8-output-bin-more", defaults, options.num_vendor, options.vendor, named.output_bin);
+    if (!more_tray.empty()) setup.choices.emplace_back("OutputBin", more_tray);
+    else set_tray(printer_model, options, setup.choices);
     return setup;
 }
 

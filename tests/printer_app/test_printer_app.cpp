@@ -61,13 +61,15 @@ protected:
         return dec::decode(std::span(reinterpret_cast<const std::uint8_t*>(m_last_job.data()), m_last_job.size()));
     }
 
-    Command_Result print_pwg(const Pwg_Page& page, const std::string& job_attributes) {
+    Command_Result print_pwg(const Pwg_Page& page, const std::string& job_attributes,
+                             const std::string& printer = printer_name) {
         const fs::path file = dir() / "page.pwg";
         EXPECT_TRUE(write_pwg_page(file, page));
-        return print_raster(file, "image/pwg-raster", job_attributes);
+        return print_raster(file, "image/pwg-raster", job_attributes, printer);
     }
 
-    Command_Result print_raster(const fs::path& file, const std::string& format, const std::string& job_attributes) {
+    Command_Result print_raster(const fs::path& file, const std::string& format, const std::string& job_attributes,
+                                const std::string& printer = printer_name) {
         const fs::path test = write_test_file(dir(), "print-raster",
                                               "  OPERATION Print-Job\n"
                                               "  GROUP operation-attributes-tag\n"
@@ -80,7 +82,7 @@ protected:
                                                   job_attributes + "\n  FILE " + file.string() +
                                                   "\n  STATUS successful-ok\n  DISPLAY job-state\n"
                                                   "  DISPLAY job-state-message\n");
-        return server().ipptool(server().printer_uri(printer_name), test);
+        return server().ipptool(server().printer_uri(printer), test);
     }
 
     Command_Result printer_attributes(const std::string& names, const std::string& printer = printer_name) {
@@ -470,6 +472,38 @@ TEST_F(Printer_App, SettingsPageRefusesABadValueOnSaveAndKeepsTheOldValues) {
     Command_Result margins = printer_attributes("trv8-top-margin-default,trv8-left-margin-default", margins_printer);
     EXPECT_EQ(attribute_value(margins.output, "trv8-top-margin-default"), "200") << margins.output;
     EXPECT_EQ(attribute_value(margins.output, "trv8-left-margin-default"), "0") << margins.output;
+}
+
+// The 4200's sources past PAPPL's 16 are a setting of their own: listed, shown on the settings
+// page, and a job that names one is fed from it.
+TEST_F(Printer_App, SourcesPastPapplsSixteenAreASettingOfTheirOwn) {
+    const std::string printer = "plotter4200";  // added by the test before
+    Command_Result r = printer_attributes("media-source-supported,trv8-media-source-more-supported,"
+                                          "trv8-media-source-more-default", printer);
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    const auto sources = split(attribute_value(r.output, "media-source-supported").value_or(""));
+    const auto more = split(attribute_value(r.output, "trv8-media-source-more-supported").value_or(""));
+    EXPECT_EQ(sources.size(), 16u + 1) << r.output;  // the first 16 and PAPPL's "auto"
+    ASSERT_EQ(more.size(), 1u + 22 - 16) << r.output;  // "none" and P16 to P21
+    EXPECT_EQ(more.front(), "none");
+    for (const std::string& source : more) EXPECT_FALSE(contains(sources, source)) << source;
+    EXPECT_EQ(attribute_value(r.output, "trv8-media-source-more-default"), "none");
+
+    Command_Result dom = run_command(chromium(dir() / "chromium", "--dump-dom '" + server().web_url("/" + printer + "/printing") + "'"));
+    EXPECT_NE(dom.output.find("More paper sources"), std::string::npos);
+    EXPECT_NE(dom.output.find("<option value=\"" + more.back() + "\">"), std::string::npos);
+
+    const std::string size = "  ATTR collection media-col {\n    MEMBER keyword media-size-name iso_a4_210x297mm\n  }\n";
+    ASSERT_EQ(print_pwg(Pwg_Page{}, size, printer).exit_code, 0);
+    const std::vector<std::string> usual = dec::device_commands(next_job());
+    for (const std::string& source : {more[1], more.back()}) {
+        ASSERT_EQ(print_pwg(Pwg_Page{}, size + "  ATTR keyword trv8-media-source-more " + source + "\n", printer).exit_code, 0);
+        const std::vector<std::string> fed = dec::device_commands(next_job());
+        EXPECT_NE(fed, usual) << source;
+        EXPECT_TRUE(std::any_of(fed.begin(), fed.end(), [](const std::string& c) { return c.starts_with("MS-1,43,"); }));
+    }
+    Command_Result bad = print_pwg(Pwg_Page{}, size + "  ATTR keyword trv8-media-source-more tray-99\n", printer);
+    EXPECT_NE(bad.output.find("trv8-media-source-more: expected one of none"), std::string::npos) << bad.output;
 }
 
 TEST_F(Printer_App, PrinterAndSettingsSurviveARestart) {
