@@ -1,6 +1,5 @@
 #include "job_setup.h"
 
-
 #include "media_names.h"
 
 namespace trv8::printer_app {

@@ -5,7 +5,6 @@
 
 #include <pappl/pappl.h>
 
-#include "host/ht_string.h"
 #include "paper_sources.h"
 
 namespace trv8::printer_app {

@@ -422,8 +422,9 @@ TEST_F(Printer_App, SettingsPageShowsTheModelsSettingsAndAChangeThereChangesTheN
     EXPECT_GT(raster_summary(job).inked_rows, 100);
 }
 
-// A value the model does not take, typed on the settings page, is refused when the form is
-// saved: the page says what was wrong and every earlier value stays (here the mirror, ticked
+// A value the model does not take, typed on the settings page (or sent by
+// Set-Printer-Attributes), is refused when it is saved: the page says what was wrong and every
+// earlier value stays (here the mirror, ticked
 // by the test before, although the refused forms untick it). The 3500C has no margins; a
 // 4200 beside it has four.
 TEST_F(Printer_App, SettingsPageRefusesABadValueOnSaveAndKeepsTheOldValues) {
@@ -457,6 +458,18 @@ TEST_F(Printer_App, SettingsPageRefusesABadValueOnSaveAndKeepsTheOldValues) {
         EXPECT_EQ(shown.find("<div class=\"banner\">Not saved: "), 0u) << c.field << "=" << c.value << ": " << shown;
         EXPECT_NE(shown.find(c.message), std::string::npos) << c.field << "=" << c.value << ": " << shown;
     }
+    // Set-Printer-Attributes is refused the same way.
+    const fs::path set = write_test_file(dir(), "set-user-code",
+                                         "  OPERATION Set-Printer-Attributes\n"
+                                         "  GROUP operation-attributes-tag\n"
+                                         "  ATTR charset attributes-charset utf-8\n"
+                                         "  ATTR naturalLanguage attributes-natural-language en\n"
+                                         "  ATTR uri printer-uri $uri\n"
+                                         "  GROUP printer-attributes-tag\n"
+                                         "  ATTR text trv8-user-code-default 12a4\n"
+                                         "  STATUS client-error-attributes-or-values-not-supported\n");
+    Command_Result refused = server().ipptool(server().printer_uri(printer_name), set);
+    EXPECT_EQ(refused.exit_code, 0) << refused.output;
     Command_Result r = printer_attributes("trv8-mirror-default,trv8-user-code-default,trv8-end-emulation-default");
     ASSERT_EQ(r.exit_code, 0) << r.output;
     EXPECT_EQ(attribute_value(r.output, "trv8-mirror-default"), "true") << r.output;
