@@ -7,6 +7,7 @@
 
 #include "decoder/decoder.h"
 #include "driver/pack_bits.h"
+#include "vector_targets.h"
 
 namespace trv8::test {
 namespace {
@@ -123,30 +124,32 @@ TEST(Pack_Bits, DecodesBackToTheInput) {
 // and ending at every offset: the same bytes as the run table's walk, and the same length when
 // a limit above it is given.
 TEST(Pack_Bits, MatchesTheRunTableWalkAndGivesUpOnlyAtItsLimit) {
-    std::mt19937 random(11);
-    std::vector<std::size_t> lengths(300);
-    for (std::size_t n = 0; n < lengths.size(); ++n) lengths[n] = n;
-    lengths.insert(lengths.end(), {1000, 4099, 60000});
-    for (std::size_t n : lengths) {
-        for (int density : {2, 3, 16, 256}) {
-            Bytes in(n);
-            for (auto& b : in) b = static_cast<std::uint8_t>(random() % static_cast<unsigned>(density));
-            // Long repeats too, cut anywhere.
-            if (n > 10 && density == 16) std::fill(in.begin() + static_cast<long>(random() % n), in.end(), 4);
-            const Bytes expected = packed_by_run_table(in);
-            ASSERT_EQ(expected, packed(in)) << n << " " << density;
-            // Given up at a limit it cannot stay below, and not below one it can.
-            Bytes out(pack_bits_output_bytes(n));
-            EXPECT_EQ(expected.size(), pack_bits(in.data(), n, out.data(), expected.size() + 1)) << n;
-            EXPECT_GE(pack_bits(in.data(), n, out.data(), expected.size()), expected.size()) << n;
-            const std::size_t raw_limit = pack_bits(in.data(), n, out.data(), n);  // as rows are sent
-            if (expected.size() < n) {
-                EXPECT_EQ(expected.size(), raw_limit) << n;
-            } else {
-                EXPECT_GE(raw_limit, n) << n;
+    for_each_vector_target([] {
+        std::mt19937 random(11);
+        std::vector<std::size_t> lengths(300);
+        for (std::size_t n = 0; n < lengths.size(); ++n) lengths[n] = n;
+        lengths.insert(lengths.end(), {1000, 4099, 60000});
+        for (std::size_t n : lengths) {
+            for (int density : {2, 3, 16, 256}) {
+                Bytes in(n);
+                for (auto& b : in) b = static_cast<std::uint8_t>(random() % static_cast<unsigned>(density));
+                // Long repeats too, cut anywhere.
+                if (n > 10 && density == 16) std::fill(in.begin() + static_cast<long>(random() % n), in.end(), 4);
+                const Bytes expected = packed_by_run_table(in);
+                ASSERT_EQ(expected, packed(in)) << n << " " << density;
+                // Given up at a limit it cannot stay below, and not below one it can.
+                Bytes out(pack_bits_output_bytes(n));
+                EXPECT_EQ(expected.size(), pack_bits(in.data(), n, out.data(), expected.size() + 1)) << n;
+                EXPECT_GE(pack_bits(in.data(), n, out.data(), expected.size()), expected.size()) << n;
+                const std::size_t raw_limit = pack_bits(in.data(), n, out.data(), n);  // as rows are sent
+                if (expected.size() < n) {
+                    EXPECT_EQ(expected.size(), raw_limit) << n;
+                } else {
+                    EXPECT_GE(raw_limit, n) << n;
+                }
             }
         }
-    }
+    });
 }
 
 // Repeats and literal stretches just under, at and over one and two chunks, starting at every
