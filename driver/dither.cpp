@@ -322,7 +322,7 @@ void to_planes(const Table& table, std::int32_t row, std::size_t n, bool color, 
     for (int j = 1; j < 3 && !color; ++j) std::memcpy(planes[j], planes[0], words + 2);
     for (int j = 1; j < 3 && color; ++j) std::memset(planes[j] + sent, 0, words + 2 - sent);
     // The components are left white for the next row.
-    for (int j = 0; j < 3; ++j) std::memset(components[j], 255, n);
+    for (int j = 0; j < 3 && n > 0; ++j) std::memset(components[j], 255, n);
 }
 
 void to_gray(std::size_t n, const std::uint8_t* const components[3], std::uint8_t* out) {

@@ -5,9 +5,16 @@
 #include "host/thread_pool.h"
 
 namespace {
-// Rows a thread makes in a batch: enough to outweigh handing the work out, few enough that a
-// batch of contone rows stays small.
-constexpr std::size_t rows_per_thread = 16;
+
+// Rows a thread makes in a batch: as many as fit a quarter of a megabyte of made rows (enough to
+// outweigh handing the work out, few enough that two batches of wide contone rows stay small),
+// at least 4 and at most 64.
+std::size_t rows_per_thread(std::size_t pixels, bool contone) {
+    const std::size_t row_bytes = contone ? 3 * pixels + 8 : 3 * dither::plane_bytes(pixels);
+    const std::size_t rows = (std::size_t{1} << 18) / (row_bytes > 0 ? row_bytes : 1);
+    return rows < 4 ? 4 : rows > 64 ? 64 : rows;
+}
+
 }  // namespace
 
 void Raster_Row_Batches::make_threads() {
@@ -20,7 +27,8 @@ void Raster_Row_Batches::make_threads() {
         m_makers.push_back(std::move(maker));
         ++m_threads;
     }
-    for (auto& batch : m_batches) batch.resize(rows_per_thread * m_threads);
+    const std::size_t rows = rows_per_thread(m_d.m_raster.rows.pixels(), m_d.m_raster.contone);
+    for (auto& batch : m_batches) batch.resize(rows * m_threads);
 }
 
 bool Raster_Row_Batches::send(const HT_Image_Band& band, std::int32_t first, std::int32_t end, std::int32_t step,
