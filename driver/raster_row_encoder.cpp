@@ -41,9 +41,8 @@ std::size_t pixels_of(std::int32_t count, int type) {
     return type == 1 ? 8 * n : n;
 }
 
-// Adds a transfer of `length` bytes, compressed when that is shorter.
-// Compressed straight into the row's bytes, given up once it is no shorter, then copied raw
-// over it.
+// Adds a transfer of `length` bytes, compressed when that is shorter: compressed straight into
+// the row's bytes, given up once it is no shorter, and then copied raw over it.
 void add_transfer(const std::uint8_t* bytes, std::size_t length, bool last, Encoded_Row& out) {
     std::uint8_t* to = out.bytes.room(pack_bits_output_bytes(length));
     const std::size_t packed = pack_bits(bytes, length, to, length);
