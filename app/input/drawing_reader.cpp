@@ -61,11 +61,15 @@ Primitive_Reader::Primitive_Reader(const std::string& source, const Image_Files&
 void Primitive_Reader::take(const Json& element, std::size_t index) {
     if (m_error) return;
     try {
-        m_primitives.push_back(read_primitive(m_list.element_at(element, index), m_context));
+        m_primitives.push_back(read(element, index));
     } catch (const Input_Error& error) {
         m_error = error;
         m_primitives = {};
     }
+}
+
+Primitive Primitive_Reader::read(const Json& element, std::size_t index) {
+    return read_primitive(m_list.element_at(element, index), m_context);
 }
 
 std::vector<Primitive> Primitive_Reader::finish(const Json_Node& root) {

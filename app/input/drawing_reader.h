@@ -26,6 +26,12 @@ public:
     // primitives after it are no longer read.
     void take(const Json& element, std::size_t index);
 
+    // Reads primitives[index], parsed on its own, and raises its error at once (Input_Error).
+    Primitive read(const Json& element, std::size_t index);
+
+    // What the primitives are read with: their lengths' scale and the drawing's budgets.
+    Shape_Context& context() { return m_context; }
+
     // The primitives of the document `root` (its "primitives" handed to take()), once its
     // "units" is found sound. Throws Input_Error.
     std::vector<Primitive> finish(const Json_Node& root);

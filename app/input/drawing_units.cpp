@@ -81,10 +81,16 @@ Drawing_Scale drawing_scale(std::string_view name, const Drawing_Resolution& res
     return {resolution.x / unit->units_per_inch, resolution.y / unit->units_per_inch, false};
 }
 
+bool units_accepted(std::string_view written, std::string_view scanned, const Drawing_Resolution& resolution) {
+    const Unit* unit = find_unit(written);
+    return unit && unit->name == scanned && (unit->units_per_inch == 0 || resolution_known(resolution));
+}
+
 void check_units(const Json_Node& root, std::string_view scanned, const Drawing_Resolution& resolution) {
     std::optional<Json_Node> node = root.find("units");
     if (!node) return;
     const Json& value = node->value();
+    if (value.is_string() && units_accepted(value.get_ref<const std::string&>(), scanned, resolution)) return;
     const Unit* unit = value.is_string() ? find_unit(value.get_ref<const std::string&>()) : nullptr;
     if (!unit) node->fail_expected("one of \"dots\", \"mm\", \"in\"");
     // Only a name written with escapes is parsed as a unit yet not found by the scan.
