@@ -178,7 +178,7 @@ private:
         value();
         std::optional<std::string_view> type;
         bool points = false, position = false;
-        m_numbers.clear();
+        m_points.clear();
         do {
             space();
             std::optional<std::string_view> key = plain_string();
@@ -198,11 +198,9 @@ private:
             }
         } while (next_is(','));
         if (!next_is('}') || !type) return std::nullopt;
-        std::vector<HT_DCI_Point> dots;
-        if (!dci_points(dots)) return std::nullopt;
-        std::optional<Shape> shape = points_shape(*type, position, std::move(dots));
+        std::optional<Shape> shape = points_shape(*type, position, taken_points());
         if (!shape) return std::nullopt;
-        if (points && !m_reader.context().budget.try_take(m_numbers.size() / 2)) return std::nullopt;
+        if (points && !m_reader.context().budget.try_take(point_count(*shape))) return std::nullopt;
         return Primitive{std::move(*shape), default_rendition(), std::nullopt};
     }
 
@@ -218,33 +216,39 @@ private:
         return next_is(']');
     }
 
-    // [x, y], its numbers added to m_numbers.
+    // [x, y] as dci_point reads it, added to m_points.
     bool point() {
         if (peek() != '[') return false;
         ++m_p;
         value();
-        for (int i = 0; i < 2; ++i) {
-            if (i == 1 && !next_is(',')) return false;
-            space();
-            std::optional<Written_Number> n = number();
-            if (!n) return false;
-            m_numbers.push_back(*n);
-        }
-        return next_is(']');
+        const Drawing_Scale& scale = m_reader.context().scale;
+        std::optional<std::int64_t> x = coordinate(scale.x);
+        if (!x || !next_is(',')) return false;
+        std::optional<std::int64_t> y = coordinate(scale.y);
+        if (!y || !next_is(']')) return false;
+        m_points.push_back({static_cast<std::int32_t>(*x), static_cast<std::int32_t>(*y), 0});
+        return true;
     }
 
-    // m_numbers as device points, each coordinate as dci_point reads it.
-    bool dci_points(std::vector<HT_DCI_Point>& points) const {
-        const Drawing_Scale& scale = m_reader.context().scale;
-        points.reserve(m_numbers.size() / 2);
-        for (std::size_t i = 0; i + 1 < m_numbers.size(); i += 2) {
-            std::optional<std::int64_t> x = scaled_length(m_numbers[i], scale.x, scale.dots, -max_coordinate, max_coordinate);
-            std::optional<std::int64_t> y =
-                scaled_length(m_numbers[i + 1], scale.y, scale.dots, -max_coordinate, max_coordinate);
-            if (!x || !y) return false;
-            points.push_back({static_cast<std::int32_t>(*x), static_cast<std::int32_t>(*y), 0});
-        }
-        return true;
+    std::optional<std::int64_t> coordinate(double dots_per_unit) {
+        space();
+        std::optional<Written_Number> n = number();
+        if (!n) return std::nullopt;
+        return scaled_length(*n, dots_per_unit, m_reader.context().scale.dots, -max_coordinate, max_coordinate);
+    }
+
+    // The points read, for a shape to keep: a short list copied at its size, so that the list
+    // read into keeps its room for the next primitive.
+    std::vector<HT_DCI_Point> taken_points() {
+        if (m_points.size() > 1024) return std::move(m_points);
+        return {m_points.begin(), m_points.end()};
+    }
+
+    static std::size_t point_count(const Shape& shape) {
+        return std::visit([](const auto& s) -> std::size_t {
+            if constexpr (requires { s.points; }) return s.points.size();
+            return 0;
+        }, shape);
     }
 
     // Any value, checked as the parser checks it, inside a container at `depth`.
@@ -293,7 +297,7 @@ private:
     const std::string m_name;  // of a primitive's own text, which always parses
     std::size_t m_values = 0;
     std::size_t m_asked = 0;  // the count cancelled was last asked at, not to ask it twice
-    std::vector<Written_Number> m_numbers;  // of the primitive being read
+    std::vector<HT_DCI_Point> m_points;  // of the primitive being read
     std::vector<Primitive> m_primitives;
 };
 

@@ -50,6 +50,13 @@ std::optional<std::string_view> string_value(std::string_view text, std::size_t 
     return text.substr(i + 1, end - i - 1);
 }
 
+// The characters the scan below looks at; a drawing is mostly digits and spaces, passed over.
+constexpr std::array<bool, 256> scanned_characters = [] {
+    std::array<bool, 256> table{};
+    for (unsigned char c : std::string_view("\"{}[],")) table[c] = true;
+    return table;
+}();
+
 }  // namespace
 
 std::string_view scanned_units(std::string_view text) {
@@ -57,6 +64,7 @@ std::string_view scanned_units(std::string_view text) {
     bool root_object = false, at_key = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
+        if (!scanned_characters[static_cast<unsigned char>(c)]) continue;
         if (c == '"') {
             std::size_t end = string_end(text, i);
             if (end == std::string_view::npos) break;

@@ -53,13 +53,7 @@ std::int64_t scaled_length(const Json_Node& node, double dots_per_unit, bool dot
     return nearest_dot(value, dots_per_unit, min, max);
 }
 
-std::optional<std::int64_t> scaled_length(const Written_Number& number, double dots_per_unit, bool dots,
-                                          std::int64_t min, std::int64_t max) {
-    if (dots) {
-        if (!number.integer || number.whole < min || number.whole > max) return std::nullopt;
-        return number.whole;
-    }
-    const double value = number.value;
+std::optional<std::int64_t> scaled_number(double value, double dots_per_unit, std::int64_t min, std::int64_t max) {
     if (!std::isfinite(value) || value < lowest_in_units(min, dots_per_unit) || value > highest_in_units(max, dots_per_unit))
         return std::nullopt;
     return nearest_dot(value, dots_per_unit, min, max);

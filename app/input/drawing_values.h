@@ -46,9 +46,15 @@ struct Written_Number {
     std::int64_t whole = 0;
     bool integer = false;
 };
-// As scaled_length; nothing where that would fail.
-std::optional<std::int64_t> scaled_length(const Written_Number& number, double dots_per_unit, bool dots,
-                                          std::int64_t min, std::int64_t max);
+// A number of a drawing in a physical unit as scaled_length reads it; nothing where that fails.
+std::optional<std::int64_t> scaled_number(double value, double dots_per_unit, std::int64_t min, std::int64_t max);
+// As scaled_length; nothing where that would fail. Called for every coordinate: inline.
+inline std::optional<std::int64_t> scaled_length(const Written_Number& number, double dots_per_unit, bool dots,
+                                                 std::int64_t min, std::int64_t max) {
+    if (!dots) return scaled_number(number.value, dots_per_unit, min, max);
+    if (!number.integer || number.whole < min || number.whole > max) return std::nullopt;
+    return number.whole;
+}
 
 HT_DCI_Point dci_point(const Json_Node& node, const Drawing_Scale& scale);  // [x, y], integers in dots
 HT_Point float_point(const Json_Node& node, const Drawing_Scale& scale);    // [x, y], numbers
