@@ -81,7 +81,10 @@ std::string read_fully(const std::string& text, const Reading& how = {}) {
 }
 
 bool scanned(const std::string& text, const Reading& how = {}) {
-    Primitive_Reader reader("d.json", Folder_Image_Files({}), how.limits, scanned_units(text), how.resolution);
+    // The reader keeps the name and the files it is given.
+    const std::string name = "d.json";
+    const Folder_Image_Files files({});
+    Primitive_Reader reader(name, files, how.limits, scanned_units(text), how.resolution);
     return scan_drawing(text, reader, {scanned_units(text), how.resolution, how.limits.max_values, {}}).has_value();
 }
 
