@@ -19,6 +19,10 @@ mv "$prefix" "$prefix.moved"
 prefix=$prefix.moved
 "$prefix/bin/trv8plot" plot -o moved.prn
 cmp job.prn moved.prn
+# Configure's dialog windows come from a module of their own, installed beside the driver module.
+cp "$prefix"/share/doc/*/examples/default_config.json config.json
+QT_QPA_PLATFORM=offscreen "$prefix/bin/trv8plot" configure --config config.json --screenshot dialog.png >/dev/null 2>&1
+test -s dialog.png
 test -f "$prefix/share/man/man1/trv8plot.1"
 bash -n "$prefix/share/bash-completion/completions/trv8plot"
 ls "$prefix"/share/doc/*/configuration.md >/dev/null
