@@ -1,5 +1,6 @@
 #include "drawing_scanner.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <string>
@@ -26,7 +27,11 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 class Scanner {
 public:
     Scanner(std::string_view text, Primitive_Reader& reader, const Scan_Settings& settings)
-        : m_p(text.data()), m_end(text.data() + text.size()), m_reader(reader), m_settings(settings) {}
+        : m_p(text.data()),
+          m_end(text.data() + text.size()),
+          m_reader(reader),
+          m_settings(settings),
+          m_scale(reader.context().scale) {}
 
     std::vector<Primitive> drawing() {
         root();
@@ -49,13 +54,27 @@ private:
         if (!next_is(c)) throw Give_Up{};
     }
 
-    // One more value of the file, counted and asked about as the full reader does.
+    // One more value of the file, counted and asked about as the full reader does: one test a
+    // value, till the next question or the limit.
     void value() {
-        if (++m_values > m_settings.max_values) throw Give_Up{};
+        if (++m_values >= m_next_stop) stop();
+    }
+    void stop() {
+        if (m_values > m_settings.max_values) throw Give_Up{};
         if (m_values % cancel_check_values == 0 && m_values > m_asked) {
             m_asked = m_values;
             check_cancelled(m_settings.cancelled);
         }
+        m_next_stop = next_stop();
+    }
+    std::size_t next_stop() const {
+        return std::min((m_values / cancel_check_values + 1) * cancel_check_values, m_settings.max_values + 1);
+    }
+    // Back to where a primitive began, to read it again.
+    void rewind(const char* p, std::size_t values) {
+        m_p = p;
+        m_values = values;
+        m_next_stop = next_stop();
     }
 
     // A string of printable ASCII without escapes, which is what it says; not counted.
@@ -75,37 +94,39 @@ private:
         const char* p = m_p;
         const bool negative = p < m_end && *p == '-';
         if (negative) ++p;
-        const char* digits = p;
-        if (p < m_end && *p == '0') ++p;
-        else if (p < m_end && *p >= '1' && *p <= '9')
-            while (p < m_end && is_digit(*p)) ++p;
-        else
-            return std::nullopt;
-        const char* digits_end = p;
+        const char* const digits = p;
+        std::uint64_t whole = 0;
+        while (p < m_end && is_digit(*p)) whole = whole * 10 + static_cast<std::uint64_t>(*p++ - '0');
+        const std::size_t count = static_cast<std::size_t>(p - digits);
+        // No digit, or a leading zero, is the parser's error to word.
+        if (count == 0 || (count > 1 && *digits == '0')) return std::nullopt;
+        if (p < m_end && (*p == '.' || *p == 'e' || *p == 'E')) return fraction_number(p);
+        // Beyond 18 digits the parser may take it as unsigned or as a double.
+        if (count > 18) return std::nullopt;
         Written_Number number;
         number.integer = true;
-        if (p < m_end && *p == '.') {
+        number.whole = negative ? -static_cast<std::int64_t>(whole) : static_cast<std::int64_t>(whole);
+        number.value = static_cast<double>(number.whole);
+        m_p = p;
+        value();
+        return number;
+    }
+
+    // The rest of a number with a fraction or an exponent from `p`, after its integer digits.
+    std::optional<Written_Number> fraction_number(const char* p) {
+        if (*p == '.') {
             if (++p == m_end || !is_digit(*p)) return std::nullopt;
             while (p < m_end && is_digit(*p)) ++p;
-            number.integer = false;
         }
         if (p < m_end && (*p == 'e' || *p == 'E')) {
             if (++p < m_end && (*p == '+' || *p == '-')) ++p;
             if (p == m_end || !is_digit(*p)) return std::nullopt;
             while (p < m_end && is_digit(*p)) ++p;
-            number.integer = false;
         }
-        if (number.integer) {
-            // Beyond 18 digits the parser may take it as unsigned or as a double.
-            if (digits_end - digits > 18) return std::nullopt;
-            for (const char* d = digits; d < digits_end; ++d) number.whole = number.whole * 10 + (*d - '0');
-            if (negative) number.whole = -number.whole;
-            number.value = static_cast<double>(number.whole);
-        } else {
-            // Both round correctly; out of range is the parser's error to word.
-            auto [end, error] = std::from_chars(m_p, p, number.value);
-            if (error != std::errc() || end != p) return std::nullopt;
-        }
+        Written_Number number;
+        // Both round correctly; out of range is the parser's error to word.
+        auto [end, error] = std::from_chars(m_p, p, number.value);
+        if (error != std::errc() || end != p) return std::nullopt;
         m_p = p;
         value();
         return number;
@@ -159,8 +180,7 @@ private:
             m_primitives.push_back(std::move(*primitive));
             return;
         }
-        m_p = start;
-        m_values = values;
+        rewind(start, values);
         skip(2);
         try {
             const Json element = parse_json(std::string_view(start, static_cast<std::size_t>(m_p - start)), m_name);
@@ -221,10 +241,9 @@ private:
         if (peek() != '[') return false;
         ++m_p;
         value();
-        const Drawing_Scale& scale = m_reader.context().scale;
-        std::optional<std::int64_t> x = coordinate(scale.x);
+        std::optional<std::int64_t> x = coordinate(m_scale.x);
         if (!x || !next_is(',')) return false;
-        std::optional<std::int64_t> y = coordinate(scale.y);
+        std::optional<std::int64_t> y = coordinate(m_scale.y);
         if (!y || !next_is(']')) return false;
         m_points.push_back({static_cast<std::int32_t>(*x), static_cast<std::int32_t>(*y), 0});
         return true;
@@ -234,7 +253,7 @@ private:
         space();
         std::optional<Written_Number> n = number();
         if (!n) return std::nullopt;
-        return scaled_length(*n, dots_per_unit, m_reader.context().scale.dots, -max_coordinate, max_coordinate);
+        return scaled_length(*n, dots_per_unit, m_scale.dots, -max_coordinate, max_coordinate);
     }
 
     // The points read, for a shape to keep: a short list copied at its size, so that the list
@@ -294,8 +313,10 @@ private:
     const char* const m_end;
     Primitive_Reader& m_reader;
     const Scan_Settings& m_settings;
+    const Drawing_Scale m_scale;
     const std::string m_name;  // of a primitive's own text, which always parses
     std::size_t m_values = 0;
+    std::size_t m_next_stop = next_stop();
     std::size_t m_asked = 0;  // the count cancelled was last asked at, not to ask it twice
     std::vector<HT_DCI_Point> m_points;  // of the primitive being read
     std::vector<Primitive> m_primitives;

@@ -60,6 +60,8 @@ constexpr std::array<bool, 256> scanned_characters = [] {
 }  // namespace
 
 std::string_view scanned_units(std::string_view text) {
+    // Most drawings name no unit: a search finds that at a fraction of the cost of the scan.
+    if (text.find("units") == std::string_view::npos) return "dots";
     int depth = 0;
     bool root_object = false, at_key = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
