@@ -10,7 +10,7 @@
 #include "host/ht_string.h"
 #include "module_definition.h"
 #include "module_loader.h"
-#include "qt_windows_module.h"
+#include "program_modules.h"
 
 namespace trv8::app {
 

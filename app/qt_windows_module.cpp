@@ -1,5 +1,5 @@
 // The Qt windows module itself: the dialog framework's Qt windows behind the module's entry.
-#include "qt_windows_module.h"
+#include "program_modules.h"
 
 #include "afx_qt/qt_windows.h"
 

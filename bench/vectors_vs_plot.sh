@@ -39,6 +39,8 @@ measure() {
     && awk '{printf "%8.3f s %8.1f MiB", $1, $2 / 1024}' "$work/time.txt" || echo "failed or over ${limit} s"
 }
 echo "trv8plot, one polyline of $segments segments:     $(cd "$work" && measure "$build/bin/trv8plot" plot --drawing segments.json -o segments.prn)"
+# plot writes to standard output; the file destination also waits for the job to reach the disk.
+echo "trv8plot, the same to standard output:          $(cd "$work" && measure "$build/bin/trv8plot" plot --drawing segments.json -o -)"
 echo "plot -T hpgl, the same segments from a metafile: $(measure plot -T hpgl "$work/segments.meta")"
 echo "trv8plot, $polylines one-segment polylines:   $(cd "$work" && measure "$build/bin/trv8plot" plot --drawing polylines.json -o polylines.prn)"
 echo "trv8plot, an empty drawing:                      $(cd "$work" && measure "$build/bin/trv8plot" plot --drawing empty.json -o empty.prn)"

@@ -1,11 +1,12 @@
 #pragma once
-// Configure's dialog is shown in Qt windows from a module of their own, loaded only when a
-// dialog is shown: Qt and the libraries it pulls in are most of a process's start-up, which
-// every plot would otherwise pay for.
+// Parts of the program in modules of their own, each loaded when a command first needs it: the
+// libraries they pull in (Qt for configure's dialog; cairo, fontconfig and X11 for the preview)
+// are most of a process's start-up, which every plot would otherwise pay for.
 
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace trv8::app {
@@ -22,11 +23,19 @@ struct Qt_Windows_Module {
                             std::string& screenshot_error);
 };
 
-// The module beside the program (or in the installation's lib folder), loaded once and kept.
-// Throws std::runtime_error naming the file and why it could not be loaded.
+struct Preview_Module {
+    // run_preview (preview_command.h).
+    int (*run_preview)(const std::filesystem::path& job, const std::filesystem::path& output, int dpi,
+                       std::optional<int> page, std::ostream& out, std::ostream& err);
+};
+
+// Each module beside the program (or in the installation's lib folder), loaded once and kept.
+// Throw std::runtime_error naming the file and why it could not be loaded.
 const Qt_Windows_Module& qt_windows_module();
+const Preview_Module& preview_module();
 
 }  // namespace trv8::app
 
-// The module's one entry.
+// The modules' entries, one each.
 extern "C" const trv8::app::Qt_Windows_Module* trv8_qt_windows_module();
+extern "C" const trv8::app::Preview_Module* trv8_preview_module();
