@@ -113,7 +113,9 @@ void HPGL2_Driver::move_to(std::int32_t x, std::int32_t y, bool pen_up) {
     std::size_t length = m_seven_bit ? encode_number_base32(x, pair) : encode_number_base64(x, pair);
     length += m_seven_bit ? encode_number_base32(y, pair + length) : encode_number_base64(y, pair + length);
     m_current_x = x, m_current_y = y;
-    if (output) write_command_and_bytes(text.view(), pair, length);
+    if (!output) return;
+    write_command(text.view());
+    write_bytes(pair, static_cast<std::uint32_t>(length));
 }
 
 void HPGL2_Driver::emit_fill_rect_relative(std::int32_t width, std::int32_t height) {

@@ -1,6 +1,5 @@
 // The output channel: every byte the driver sends leaves through write_bytes. Command text is
 // composed as wide text, converted to code page 1252 and written as one piece.
-#include <cstring>
 #include <new>
 #include <system_error>
 
@@ -69,15 +68,4 @@ void HPGL2_Driver::write_command(std::u16string_view text) {
         throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "code page 1252");
     buffer.data()[converted] = 0;
     write_bytes(buffer.data(), static_cast<std::uint32_t>(text.size()));
-}
-
-void HPGL2_Driver::write_command_and_bytes(std::u16string_view text, const std::uint8_t* bytes, std::size_t count) {
-    char piece[inline_bytes];
-    if (text.size() + count <= inline_bytes && narrowed_ascii(text, piece)) {
-        std::memcpy(piece + text.size(), bytes, count);
-        write_bytes(piece, static_cast<std::uint32_t>(text.size() + count));
-        return;
-    }
-    write_command(text);
-    write_bytes(bytes, static_cast<std::uint32_t>(count));
 }

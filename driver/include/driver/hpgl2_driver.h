@@ -58,8 +58,6 @@ public:
     // Writes `count` bytes; 0 when written or suppressed by the latch, 1 when this write failed.
     int write_bytes(const void* bytes, std::uint32_t count) override;
     void write_command(std::u16string_view text) override;
-    // write_command(text), then write_bytes(bytes, count): in one write where the text is ASCII.
-    void write_command_and_bytes(std::u16string_view text, const std::uint8_t* bytes, std::size_t count);
 
     // --- Job control ---------------------------------------------------------------------------
     bool is_cancelled() override;
