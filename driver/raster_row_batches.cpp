@@ -6,13 +6,13 @@
 
 namespace {
 
-// Rows a thread makes in a batch: as many as fit a quarter of a megabyte of made rows (enough to
-// outweigh handing the work out, few enough that two batches of wide contone rows stay small),
-// at least 4 and at most 64.
-std::size_t rows_per_thread(std::size_t pixels, bool contone) {
-    const std::size_t row_bytes = contone ? 3 * pixels + 8 : 3 * dither::plane_bytes(pixels);
-    const std::size_t rows = (std::size_t{1} << 18) / (row_bytes > 0 ? row_bytes : 1);
-    return rows < 4 ? 4 : rows > 64 ? 64 : rows;
+// Rows each of `threads` threads makes in a batch: as many as keep a batch of made rows within
+// two megabytes (enough to outweigh handing the work out, few enough that the two batches of
+// wide contone rows stay small), at least 4 and at most 32.
+std::size_t rows_per_thread(std::size_t threads, std::size_t pixels, bool contone) {
+    const std::size_t row_bytes = pack_bits_output_bytes(contone ? 3 * pixels : 3 * dither::plane_bytes(pixels));
+    const std::size_t rows = (std::size_t{2} << 20) / (threads * row_bytes);
+    return rows < 4 ? 4 : rows > 32 ? 32 : rows;
 }
 
 }  // namespace
@@ -27,7 +27,7 @@ void Raster_Row_Batches::make_threads() {
         m_makers.push_back(std::move(maker));
         ++m_threads;
     }
-    const std::size_t rows = rows_per_thread(m_d.m_raster.rows.pixels(), m_d.m_raster.contone);
+    const std::size_t rows = rows_per_thread(m_threads, m_d.m_raster.rows.pixels(), m_d.m_raster.contone);
     for (auto& batch : m_batches) batch.resize(rows * m_threads);
 }
 

@@ -33,7 +33,7 @@ void Raster_Rows::release() {
 
 std::uint8_t* Row_Bytes::room(std::size_t count) {
     if (count > m_capacity - m_size) {
-        const std::size_t capacity = m_size + count > 2 * m_capacity ? m_size + count : 2 * m_capacity;
+        const std::size_t capacity = m_size + count;  // rows of an image are alike: it settles at once
         auto bigger = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
         if (m_size > 0) std::memcpy(bigger.get(), m_data.get(), m_size);
         m_data = std::move(bigger);
