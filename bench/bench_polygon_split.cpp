@@ -70,6 +70,6 @@ void BM_SplitWanderingPath(benchmark::State& state) { split(state, wandering_pat
 void BM_SplitStar(benchmark::State& state) { split(state, star(state.range(0))); }
 
 BENCHMARK(BM_SplitWanderingPath)->Arg(1'025)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SplitStar)->Arg(1'025)->Arg(2'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SplitStar)->Arg(1'025)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -33,13 +33,9 @@ Plane_Path joined(const Plane_Paths& rings) {
     return polygon;
 }
 
-struct Box {
-    Plane_Point low{std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
-    Plane_Point high{std::numeric_limits<double>::lowest(), std::numeric_limits<double>::lowest()};
-};
-
-Box bounds(const Plane_Paths& rings) {
-    Box box;
+Plane_Box bounds(const Plane_Paths& rings) {
+    constexpr double far = std::numeric_limits<double>::max();
+    Plane_Box box{{far, far}, {-far, -far}};
     for (const Plane_Path& ring : rings)
         for (const Plane_Point& p : ring) {
             box.low = {std::min(box.low.x, p.x), std::min(box.low.y, p.y)};
@@ -109,12 +105,12 @@ void add_clipped(const Plane_Path& ring, const Side& side, Plane_Paths& out) {
 }
 
 // The segment from `p` to `q` runs along one of the box's edges.
-bool along_edge(const Plane_Point& p, const Plane_Point& q, const Box& box) {
+bool along_edge(const Plane_Point& p, const Plane_Point& q, const Plane_Box& box) {
     return (p.x == q.x && (p.x == box.low.x || p.x == box.high.x)) ||
            (p.y == q.y && (p.y == box.low.y || p.y == box.high.y));
 }
 
-bool along_edges(const Plane_Path& ring, const Box& box) {
+bool along_edges(const Plane_Path& ring, const Plane_Box& box) {
     for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++)
         if (!along_edge(ring[j], ring[i], box)) return false;
     return true;
@@ -127,14 +123,14 @@ double signed_area(const Plane_Path& ring) {
     return twice / 2;
 }
 
-Plane_Path whole_box(const Box& box) { return {box.low, {box.high.x, box.low.y}, box.high, {box.low.x, box.high.y}}; }
+Plane_Path whole_box(const Plane_Box& box) { return {box.low, {box.high.x, box.low.y}, box.high, {box.low.x, box.high.y}}; }
 
 // The rings clipped to the side of a cut that is `box`. A ring that runs only along the box's
 // edges (what is left of a closing segment where the rest of its run lies elsewhere) winds
 // round every inside point of the box alike, its area over the box's times: such rings are
 // replaced by one ring round the box when their windings add up odd, and dropped otherwise, so
 // that they do not pile up along a cut line.
-Plane_Paths clipped(const Plane_Paths& rings, const Side& side, const Box& box) {
+Plane_Paths clipped(const Plane_Paths& rings, const Side& side, const Plane_Box& box) {
     Plane_Paths cut;
     for (const Plane_Path& ring : rings) add_clipped(ring, side, cut);
     Plane_Paths out;
@@ -159,21 +155,40 @@ bool inside_even_odd(const Plane_Paths& rings, const Plane_Point& p) {
     return inside;
 }
 
+// Cuts the rings by halving boxes until each piece fits, keeping the pieces until all are made:
+// gives up, keeping nothing, once the points it has clipped pass `budget`, for rings whose
+// crossings make the pieces grow faster than the points.
 class Cutter {
 public:
-    Cutter(std::size_t max_points, const std::function<bool()>& cancelled,
-           const std::function<void(const Plane_Path&)>& emit)
-        : max_points_(max_points), cancelled_(cancelled), emit_(emit) {}
+    enum class Outcome { done, over_budget, cancelled };
 
-    void cut(const Plane_Paths& rings, const Box& box) {
-        if (stopped_ || (cancelled_ && cancelled_())) {
-            stopped_ = true;
+    Cutter(std::size_t max_points, std::size_t budget, const std::function<bool()>& cancelled)
+        : max_points_(max_points), budget_(budget), cancelled_(cancelled) {}
+
+    Outcome cut(const Plane_Paths& rings) {
+        cut(rings, bounds(rings));
+        if (outcome_ != Outcome::done) pieces_.clear();
+        return outcome_;
+    }
+
+    const Plane_Paths& pieces() const { return pieces_; }
+
+private:
+    void cut(const Plane_Paths& rings, const Plane_Box& box) {
+        if (outcome_ != Outcome::done) return;
+        if (cancelled_ && cancelled_()) {
+            outcome_ = Outcome::cancelled;
             return;
         }
         const std::size_t size = joined_size(rings);
         if (size == 0) return;
+        clipped_ += size;
+        if (clipped_ > budget_) {
+            outcome_ = Outcome::over_budget;
+            return;
+        }
         if (size <= max_points_) {
-            emit_(joined(rings));
+            pieces_.push_back(joined(rings));
             return;
         }
         const double width = box.high.x - box.low.x, height = box.high.y - box.low.y;
@@ -184,30 +199,110 @@ public:
         // Halve across the longer side; each half gets about half the points.
         const bool across_x = width >= height;
         const double middle = across_x ? (box.low.x + box.high.x) / 2 : (box.low.y + box.high.y) / 2;
-        Box low_box = box, high_box = box;
+        Plane_Box low_box = box, high_box = box;
         (across_x ? low_box.high.x : low_box.high.y) = middle;
         (across_x ? high_box.low.x : high_box.low.y) = middle;
         cut(clipped(rings, Side{across_x, middle, true}, low_box), low_box);
         cut(clipped(rings, Side{across_x, middle, false}, high_box), high_box);
     }
 
-private:
     // So many edges through one dot cannot be shown apart: the dot is filled or not.
-    void fill_dot(const Plane_Paths& rings, const Box& box) {
+    void fill_dot(const Plane_Paths& rings, const Plane_Box& box) {
         const Plane_Point centre{(box.low.x + box.high.x) / 2, (box.low.y + box.high.y) / 2};
-        if (!inside_even_odd(rings, centre)) return;
-        emit_(whole_box(box));
+        if (inside_even_odd(rings, centre)) pieces_.push_back(whole_box(box));
     }
 
-    std::size_t max_points_;
+    std::size_t max_points_, budget_;
     const std::function<bool()>& cancelled_;
-    const std::function<void(const Plane_Path&)>& emit_;
-    bool stopped_ = false;
+    Outcome outcome_ = Outcome::done;
+    std::size_t clipped_ = 0;
+    Plane_Paths pieces_;
 };
+
+// Boxes of dots joined into pieces of at most `max_points` points, each handed on when full.
+// Boxes side by side over the same rows share one ring, a comb: up one side of each box,
+// along its top, down its other side and along the bottom to the next box, and back along the
+// bottom at the end. The bottom runs twice over the gaps and once under the boxes, which leaves
+// the even-odd fill the boxes', in four points a box.
+class Box_Pieces {
+public:
+    Box_Pieces(std::size_t max_points, const std::function<void(const Plane_Path&)>& emit)
+        : max_points_(max_points), emit_(emit) {}
+
+    void add(const Plane_Box& box) {
+        const bool beside = !rings_.empty() && rings_.back().back().y == box.low.y &&
+                            rings_.back()[1].y == box.high.y && rings_.back().back().x <= box.low.x;
+        const std::size_t more = beside ? 4 : 4 + (rings_.empty() ? 0 : rings_.size() == 1 ? 3 : 2);
+        if (!rings_.empty() && size_ + more > max_points_) {
+            hand_on();
+            add(box);
+            return;
+        }
+        if (!beside) rings_.emplace_back();
+        Plane_Path& ring = rings_.back();
+        ring.insert(ring.end(), {box.low, {box.low.x, box.high.y}, box.high, {box.high.x, box.low.y}});
+        size_ += more;
+    }
+
+    void hand_on() {
+        if (!rings_.empty()) emit_(joined(rings_));
+        rings_.clear();
+        size_ = 0;
+    }
+
+private:
+    std::size_t max_points_;
+    const std::function<void(const Plane_Path&)>& emit_;
+    Plane_Paths rings_;
+    std::size_t size_ = 0;  // joined_size(rings_)
+};
+
+std::int64_t whole_dots(double v) {
+    constexpr double reach = 1e15;  // far beyond any sheet, well inside the integers
+    return static_cast<std::int64_t>(std::clamp(v, -reach, reach));
+}
+
+// The dots the rings can touch, within the window.
+Dot_Range dots_of(const Plane_Paths& rings, const Dot_Range* window) {
+    const Plane_Box box = bounds(rings);
+    Dot_Range range{whole_dots(std::floor(box.low.x)), whole_dots(std::floor(box.low.y)), whole_dots(std::ceil(box.high.x)),
+                    whole_dots(std::ceil(box.high.y))};
+    if (window) {
+        range.x0 = std::max(range.x0, window->x0);
+        range.y0 = std::max(range.y0, window->y0);
+        range.x1 = std::min(range.x1, window->x1);
+        range.y1 = std::min(range.y1, window->y1);
+    }
+    return range;
+}
+
+// What the cutter may clip before the area is filled dot by dot instead: enough for any area
+// whose edges do not cross each other many times over.
+std::size_t cutting_budget(const Plane_Paths& rings) {
+    std::size_t points = 0;
+    for (const Plane_Path& ring : rings) points += ring.size();
+    return 64 * points + (std::size_t{1} << 20);
+}
 
 }  // namespace
 
-void area_polygons(const Plane_Paths& rings, std::size_t max_points, const std::function<bool()>& cancelled,
-                   const std::function<void(const Plane_Path&)>& emit) {
-    Cutter(max_points, cancelled, emit).cut(rings, bounds(rings));
+void area_polygons(const Plane_Paths& rings, std::size_t max_points, const Dot_Range* window,
+                   const std::function<bool()>& cancelled, const std::function<void(const Plane_Path&)>& emit) {
+    Cutter cutter(max_points, cutting_budget(rings), cancelled);
+    switch (cutter.cut(rings)) {
+        case Cutter::Outcome::cancelled: return;
+        case Cutter::Outcome::done:
+            for (const Plane_Path& piece : cutter.pieces()) {
+                if (cancelled && cancelled()) return;
+                emit(piece);
+            }
+            return;
+        case Cutter::Outcome::over_budget: break;
+    }
+    const std::function<void(const Plane_Path&)> unless_cancelled = [&](const Plane_Path& piece) {
+        if (!(cancelled && cancelled())) emit(piece);
+    };
+    Box_Pieces pieces(max_points, unless_cancelled);
+    if (area_dot_boxes(rings, dots_of(rings, window), cancelled, [&](const Plane_Box& box) { pieces.add(box); }))
+        pieces.hand_on();
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 
+#include "area_dots.h"
 #include "plane_geometry.h"
 
 // Hands `emit` polygons of at most `max_points` points each whose even-odd fills together cover
@@ -12,7 +13,13 @@
 // piece fits. The rings are cut as they are, crossing themselves or not: clipping a ring to a
 // box keeps its even-odd fill inside the box, so self-intersections are never resolved and a
 // piece costs time in proportion to its points. A box of a dot that still holds too many points
-// is filled as a whole when its centre is inside. Stops once `cancelled` answers true (asked
-// before each piece).
-void area_polygons(const Plane_Paths& rings, std::size_t max_points, const std::function<bool()>& cancelled,
-                   const std::function<void(const Plane_Path&)>& emit);
+// is filled as a whole when its centre is inside.
+//
+// Where the edges cross each other so often that the pieces would grow faster than the points
+// (every edge of a star crosses most others), the area is handed on as the dots it covers
+// instead, within `window` when there is one, in boxes of whole dots joined into pieces: the
+// cost is then the points plus the dot rows each edge spans, and the pieces at most a few per
+// run of dots in a row. Stops once `cancelled` answers true (asked before each piece and each
+// dot row).
+void area_polygons(const Plane_Paths& rings, std::size_t max_points, const Dot_Range* window,
+                   const std::function<bool()>& cancelled, const std::function<void(const Plane_Path&)>& emit);

@@ -3,6 +3,7 @@
 // max_polygon_points points, arcs as polylines. A primitive that is simple already is refused,
 // so a renderer whose action hands it back again ends instead of recursing without end.
 #include <functional>
+#include <optional>
 
 #include "host/line_patterns.h"
 #include "host/standard_draw.h"
@@ -43,12 +44,21 @@ void hand_back_polygon(HT_Renderer_Data& renderer, const HT_Rendition& rendition
     else renderer.draw<HT_ACTION_DC_POLYGON>(rendition, count, dc_points(polygon).data(), color);
 }
 
+// The dots of the renderer's window; none for a renderer without one.
+std::optional<Dot_Range> window_dots(const HT_Renderer_Data& renderer) {
+    const HT_Renderer_Options& options = renderer.current_renderer_options();
+    if (options.window_width() <= 0 || options.window_height() <= 0) return std::nullopt;
+    const HT_Int_Rectangle window = options.window_extent();
+    return Dot_Range{window.x_min, window.y_min, std::int64_t{window.x_max} + 1, std::int64_t{window.y_max} + 1};
+}
+
 // Cuts the area into polygons the driver takes and hands each back as it is made; a cancelled
 // job stops the cutting.
 void hand_back_area(HT_Renderer_Data& renderer, const HT_Rendition& rendition, const Plane_Paths& area,
                     const HT_RGB32* color, Point_Kind kind) {
     const std::function<bool()> cancelled = [&renderer] { return renderer.is_cancelled(); };
-    area_polygons(area, max_polygon_points, cancelled,
+    const std::optional<Dot_Range> window = window_dots(renderer);
+    area_polygons(area, max_polygon_points, window ? &*window : nullptr, cancelled,
                   [&](const Plane_Path& polygon) { hand_back_polygon(renderer, rendition, polygon, color, kind); });
 }
 

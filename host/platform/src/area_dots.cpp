@@ -1,0 +1,153 @@
+#include "area_dots.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// An edge as the rows whose centre lines it crosses see it.
+struct Edge {
+    double x0, y0, slope;  // x = x0 + (y - y0) * slope
+    std::int64_t first_row, end_row;
+    double x_at(double y) const { return x0 + (y - y0) * slope; }
+};
+
+// The row whose centre line y lies in [first_row + 0.5 ...]: a centre line at y meets the edge
+// when the edge's lower end is at or below y and its upper end above, as a ray test counts it.
+std::int64_t first_row_at_or_above(double y) { return static_cast<std::int64_t>(std::ceil(y - 0.5)); }
+
+std::vector<Edge> crossing_edges(const Plane_Paths& rings, const Dot_Range& range) {
+    std::vector<Edge> edges;
+    for (const Plane_Path& ring : rings)
+        for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+            const Plane_Point& a = ring[j];
+            const Plane_Point& b = ring[i];
+            if (a.y == b.y) continue;
+            const double low = std::min(a.y, b.y), high = std::max(a.y, b.y);
+            const std::int64_t first = std::max(first_row_at_or_above(low), range.y0);
+            const std::int64_t end = std::min(first_row_at_or_above(high), range.y1);
+            if (first >= end) continue;
+            edges.push_back({a.x, a.y, (b.x - a.x) / (b.y - a.y), first, end});
+        }
+    std::sort(edges.begin(), edges.end(), [](const Edge& p, const Edge& q) { return p.first_row < q.first_row; });
+    return edges;
+}
+
+// A run of dots [from, to) of one row, in columns counted from the range's left.
+struct Run {
+    std::int64_t from, to;
+    friend bool operator==(const Run&, const Run&) = default;
+    friend auto operator<=>(const Run&, const Run&) = default;
+};
+
+// The dots of one row: each edge crossing the row's centre line flips the dots from the first
+// one whose centre lies right of the crossing, so a bit set where an odd number of flips fall
+// marks where the row goes in or out.
+class Row_Flips {
+public:
+    explicit Row_Flips(std::int64_t width) : width_(width), words_(static_cast<std::size_t>(width / 64 + 1), 0) {}
+
+    void flip_at(double x_from_left) {
+        // The first dot whose centre is right of x: dot k has its centre at k + 0.5.
+        const double k = std::floor(x_from_left + 0.5);
+        const std::size_t at = k <= 0 ? 0 : k >= double(width_) ? std::size_t(width_) : std::size_t(k);
+        words_[at / 64] ^= std::uint64_t{1} << (at % 64);
+        low_ = std::min(low_, at / 64);
+        high_ = std::max(high_, at / 64);
+    }
+
+    // The runs of dots in, left to right; clears the flips for the next row.
+    void take_runs(std::vector<Run>& runs) {
+        runs.clear();
+        bool in = false;
+        std::int64_t from = 0;
+        for (std::size_t w = low_; w <= high_ && w < words_.size(); ++w) {
+            for (std::uint64_t bits = words_[w]; bits != 0; bits &= bits - 1) {
+                const std::int64_t at = std::int64_t(w * 64) + std::countr_zero(bits);
+                if (!in) from = at;
+                else if (at > from) runs.push_back({from, at});
+                in = !in;
+            }
+            words_[w] = 0;
+        }
+        low_ = words_.size();
+        high_ = 0;
+    }
+
+private:
+    std::int64_t width_;
+    std::vector<std::uint64_t> words_;
+    std::size_t low_ = words_.size(), high_ = 0;
+};
+
+// Boxes growing upwards while each new row has the same run; a run that ends makes its box.
+class Box_Stack {
+public:
+    Box_Stack(const Dot_Range& range, const std::function<void(const Plane_Box&)>& emit) : range_(range), emit_(emit) {}
+
+    void add_row(std::int64_t row, const std::vector<Run>& runs) {
+        next_.clear();
+        std::size_t i = 0, r = 0;
+        while (i < open_.size() || r < runs.size()) {
+            if (i < open_.size() && r < runs.size() && open_[i].run == runs[r]) {
+                next_.push_back(open_[i++]);
+                ++r;
+            } else if (r == runs.size() || (i < open_.size() && open_[i].run < runs[r])) {
+                close(open_[i++], row);
+            } else {
+                next_.push_back({runs[r++], row});
+            }
+        }
+        open_.swap(next_);
+    }
+
+    void close_all(std::int64_t row) {
+        for (const Open& box : open_) close(box, row);
+        open_.clear();
+    }
+
+private:
+    struct Open {
+        Run run;
+        std::int64_t first_row;
+    };
+
+    void close(const Open& box, std::int64_t end_row) const {
+        emit_({{double(range_.x0 + box.run.from), double(box.first_row)}, {double(range_.x0 + box.run.to), double(end_row)}});
+    }
+
+    const Dot_Range& range_;
+    const std::function<void(const Plane_Box&)>& emit_;
+    std::vector<Open> open_, next_;
+};
+
+}  // namespace
+
+bool area_dot_boxes(const Plane_Paths& rings, const Dot_Range& range, const std::function<bool()>& cancelled,
+                    const std::function<void(const Plane_Box&)>& emit) {
+    if (range.x1 <= range.x0 || range.y1 <= range.y0) return true;
+    const std::vector<Edge> edges = crossing_edges(rings, range);
+    Row_Flips flips(range.x1 - range.x0);
+    Box_Stack boxes(range, emit);
+    std::vector<Edge> active;
+    std::vector<Run> runs;
+    std::size_t next_edge = 0;
+    for (std::int64_t row = range.y0; row < range.y1; ++row) {
+        if (cancelled && cancelled()) return false;
+        std::erase_if(active, [row](const Edge& e) { return e.end_row <= row; });
+        if (active.empty()) {
+            boxes.close_all(row);
+            if (next_edge == edges.size()) break;
+            row = std::max(row, edges[next_edge].first_row);
+        }
+        for (; next_edge < edges.size() && edges[next_edge].first_row <= row; ++next_edge) active.push_back(edges[next_edge]);
+        const double centre = double(row) + 0.5;
+        for (const Edge& e : active) flips.flip_at(e.x_at(centre) - double(range.x0));
+        flips.take_runs(runs);
+        boxes.add_row(row, runs);
+    }
+    boxes.close_all(range.y1);
+    return true;
+}
