@@ -179,15 +179,137 @@ TEST(Standard_Polygon, SelfIntersectingPolygonsAreCutKeepingTheirEvenOddFill) {
     }
 }
 
+// Whether the centre of each dot of row `row`, x0 <= x < x1, is inside the polygons together by
+// the even-odd rule (dot x is the square from (x, row) to (x + 1, row + 1)), found by sorting
+// where the edges cross the row's centre line. `ties` marks dots with an edge through their
+// centre, where either answer is right.
+template <class P>
+std::vector<char> row_dots(const std::vector<std::vector<P>>& polygons, int row, int x0, int x1, std::vector<char>& ties) {
+    const double y = row + 0.5;
+    std::vector<double> crossings;
+    for (const std::vector<P>& polygon : polygons)
+        for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+            const double ax = polygon[i].x, ay = polygon[i].y, bx = polygon[j].x, by = polygon[j].y;
+            if ((ay > y) != (by > y)) crossings.push_back(ax + (y - ay) * (bx - ax) / (by - ay));
+        }
+    std::sort(crossings.begin(), crossings.end());
+    std::vector<char> in(std::size_t(x1 - x0), 0);
+    ties.assign(in.size(), 0);
+    std::size_t k = 0;
+    bool odd = false;
+    for (int x = x0; x < x1; ++x) {
+        const double centre = x + 0.5;
+        for (; k < crossings.size() && crossings[k] < centre; ++k) odd = !odd;
+        in[std::size_t(x - x0)] = odd;
+        const bool tie = (k < crossings.size() && crossings[k] - centre < 1e-6) || (k > 0 && centre - crossings[k - 1] < 1e-6);
+        ties[std::size_t(x - x0)] = tie;
+    }
+    return in;
+}
+
+std::vector<HT_Point> with_real_points(const std::vector<HT_DCI_Point>& polygon, double shift) {
+    std::vector<HT_Point> real;
+    for (const HT_DCI_Point& p : polygon) real.push_back({float(p.x + shift), float(p.y + shift), 0});
+    return real;
+}
+
+// Where the edges cross each other so often that cutting would hand on pieces growing with
+// the square of the points, the area comes as the dots it covers: each dot of the window is
+// painted exactly when its centre is inside the polygon by the even-odd rule.
+TEST(Standard_Polygon, AreasWhoseEdgesCrossTooOftenComeAsTheDotsTheyCover) {
+    struct Case {
+        const char* name;
+        std::vector<HT_DCI_Point> polygon;
+        double shift;  // of real points off the dots' corners; none: integer points
+        int window;    // dots across and down from 0; 0: none
+    };
+    const Case cases[] = {
+        {"a star of 20001 points", regular_polygon(20001, 450, 500, 500, 6667), 0, 0},
+        {"the star in real points between dot corners", regular_polygon(20001, 450, 500, 500, 6667), 0.3, 0},
+        {"the star beyond the window", regular_polygon(20001, 450, 500, 500, 6667), 0, 640},
+    };
+    for (const Case& c : cases) {
+        Vector_Recorder r;
+        if (c.window) {
+            r.current_renderer_options().set_window_origin(0, 0);
+            r.current_renderer_options().set_window_size(c.window, c.window);
+        }
+        HT_Rendition rendition(&r);
+        const std::vector<HT_Point> real = with_real_points(c.polygon, c.shift);
+        if (c.shift != 0) HD_Standard_Draw_DC_Polygon(r, rendition, int(real.size()), real.data(), nullptr);
+        else HD_Standard_Draw_DCI_Polygon(r, rendition, int(c.polygon.size()), c.polygon.data(), nullptr);
+        ASSERT_GE(r.calls.size(), 2u) << c.name;
+        std::vector<std::vector<HT_DCI_Point>> pieces;
+        for (const Handed_Back& b : r.calls) {
+            std::vector<HT_DCI_Point> piece = b.points;
+            for (const HT_Point& p : b.float_points) piece.push_back({std::int32_t(p.x), std::int32_t(p.y), 0});
+            EXPECT_LE(piece.size(), 1024u) << c.name;
+            const int reach = c.window ? c.window : 1000;
+            for (const HT_DCI_Point& p : piece) EXPECT_TRUE(p.x >= 0 && p.x <= reach && p.y >= 0 && p.y <= reach) << c.name;
+            pieces.push_back(std::move(piece));
+        }
+        const int end = c.window ? c.window : 1000;
+        int wrong = 0, inside = 0;
+        std::vector<char> ties, no_ties;
+        for (int row = 0; row < end; ++row) {
+            const std::vector<char> painted = row_dots(pieces, row, 0, end, no_ties);
+            const std::vector<char> expected = c.shift != 0 ? row_dots(std::vector<std::vector<HT_Point>>{real}, row, 0, end, ties)
+                                                            : row_dots(std::vector<std::vector<HT_DCI_Point>>{c.polygon}, row, 0, end, ties);
+            for (std::size_t x = 0; x < painted.size(); ++x) {
+                inside += expected[x];
+                wrong += !ties[x] && painted[x] != expected[x];
+            }
+        }
+        EXPECT_GT(inside, 10000) << c.name;
+        EXPECT_EQ(0, wrong) << c.name;
+    }
+}
+
 // The cutting asks before each piece: once the job is cancelled, nothing more is cut.
 TEST(Standard_Polygon, CuttingStopsAtACancel) {
     struct Cancelling_Recorder : Vector_Recorder {
         bool is_cancelled() override { return !calls.empty(); }
-    } r;
-    HT_Rendition rendition(&r);
-    const std::vector<HT_DCI_Point> star = regular_polygon(20001, 450, 500, 500, 9000);
-    HD_Standard_Draw_DCI_Polygon(r, rendition, int(star.size()), star.data(), nullptr);
-    EXPECT_EQ(1u, r.calls.size());
+    };
+    const struct {
+        const char* name;
+        std::vector<HT_DCI_Point> polygon;
+    } cases[] = {
+        {"a circle of 5000 points, cut", regular_polygon(5000, 450, 500, 500)},
+        {"a star of 20001 points, as dots", regular_polygon(20001, 450, 500, 500, 9000)},
+        {"a star of 100001 points over a sheet, as dots", regular_polygon(100001, 4500, 5000, 5000, 33334)},
+    };
+    for (const auto& c : cases) {
+        Cancelling_Recorder r;
+        HT_Rendition rendition(&r);
+        HD_Standard_Draw_DCI_Polygon(r, rendition, int(c.polygon.size()), c.polygon.data(), nullptr);
+        EXPECT_EQ(1u, r.calls.size()) << c.name;
+    }
+}
+
+// Wherever the cancel falls, while cutting or while going through the dot rows, nothing more
+// is handed on after it.
+TEST(Standard_Polygon, NothingIsHandedOnAfterACancel) {
+    struct Asked_Recorder : Vector_Recorder {
+        long asked = 0, cancel_at = -1;
+        std::size_t calls_when_cancelled = 0;
+        bool is_cancelled() override {
+            if (++asked == cancel_at) calls_when_cancelled = calls.size();
+            return cancel_at >= 0 && asked >= cancel_at;
+        }
+    };
+    const std::vector<HT_DCI_Point> star = regular_polygon(20001, 450, 500, 500, 6667);
+    Asked_Recorder whole;
+    HT_Rendition plain(&whole);
+    HD_Standard_Draw_DCI_Polygon(whole, plain, int(star.size()), star.data(), nullptr);
+    ASSERT_GT(whole.asked, 100);
+    for (double when : {0.0, 0.1, 0.5, 0.9, 0.999}) {
+        Asked_Recorder r;
+        r.cancel_at = 1 + std::lround(when * double(whole.asked - 1));
+        HT_Rendition rendition(&r);
+        HD_Standard_Draw_DCI_Polygon(r, rendition, int(star.size()), star.data(), nullptr);
+        EXPECT_EQ(r.calls_when_cancelled, r.calls.size()) << when;
+        EXPECT_LT(r.calls.size(), whole.calls.size()) << when;
+    }
 }
 
 TEST(Standard_Polygon, RefusedLinePatternAloneHandsTheAreaBackSolid) {
