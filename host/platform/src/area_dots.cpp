@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cmath>
 #include <vector>
 
@@ -150,4 +151,25 @@ bool area_dot_boxes(const Plane_Paths& rings, const Dot_Range& range, const std:
     }
     boxes.close_all(range.y1);
     return true;
+}
+
+std::size_t dot_points_bound(const Plane_Paths& rings, const Dot_Range& range) {
+    if (range.x1 <= range.x0 || range.y1 <= range.y0) return 0;
+    const std::int64_t rows = range.y1 - range.y0;
+    const std::int64_t width = range.x1 - range.x0;
+    // Past this many rows the count alone would take too much memory: the dots are no answer.
+    constexpr std::int64_t most_rows = std::int64_t{1} << 24;
+    if (rows > most_rows) return SIZE_MAX;
+    std::vector<std::int64_t> starting(static_cast<std::size_t>(rows + 1), 0);
+    for (const Edge& e : crossing_edges(rings, range)) {
+        ++starting[static_cast<std::size_t>(e.first_row - range.y0)];
+        --starting[static_cast<std::size_t>(e.end_row - range.y0)];
+    }
+    std::size_t points = 0;
+    std::int64_t crossings = 0;
+    for (std::int64_t row = 0; row < rows; ++row) {
+        crossings += starting[static_cast<std::size_t>(row)];
+        points += static_cast<std::size_t>(2 * std::min(crossings, width + 1));
+    }
+    return points;
 }

@@ -19,3 +19,8 @@ struct Dot_Range {
 // Answers false when `cancelled` answered true (asked before each row).
 bool area_dot_boxes(const Plane_Paths& rings, const Dot_Range& range, const std::function<bool()>& cancelled,
                     const std::function<void(const Plane_Box&)>& emit);
+
+// At most the points the dots of `range` take as boxes side by side in combs, four a box: two
+// for each crossing of an edge with a row's centre line, and no more than two a dot. Costs the
+// points plus the rows.
+std::size_t dot_points_bound(const Plane_Paths& rings, const Dot_Range& range);

@@ -155,23 +155,21 @@ bool inside_even_odd(const Plane_Paths& rings, const Plane_Point& p) {
     return inside;
 }
 
-// Cuts the rings by halving boxes until each piece fits, keeping the pieces until all are made:
-// gives up, keeping nothing, once the points it has clipped pass `budget`, for rings whose
-// crossings make the pieces grow faster than the points.
+// Cuts the rings by halving boxes until each piece fits, handing each piece to `emit`: gives up
+// once the points it has clipped pass `budget`, for rings whose crossings make the pieces grow
+// faster than the points.
 class Cutter {
 public:
     enum class Outcome { done, over_budget, cancelled };
 
-    Cutter(std::size_t max_points, std::size_t budget, const std::function<bool()>& cancelled)
-        : max_points_(max_points), budget_(budget), cancelled_(cancelled) {}
+    Cutter(std::size_t max_points, std::size_t budget, const std::function<bool()>& cancelled,
+           const std::function<void(const Plane_Path&)>& emit)
+        : max_points_(max_points), budget_(budget), cancelled_(cancelled), emit_(emit) {}
 
     Outcome cut(const Plane_Paths& rings) {
         cut(rings, bounds(rings));
-        if (outcome_ != Outcome::done) pieces_.clear();
         return outcome_;
     }
-
-    const Plane_Paths& pieces() const { return pieces_; }
 
 private:
     void cut(const Plane_Paths& rings, const Plane_Box& box) {
@@ -188,7 +186,7 @@ private:
             return;
         }
         if (size <= max_points_) {
-            pieces_.push_back(joined(rings));
+            emit_(joined(rings));
             return;
         }
         const double width = box.high.x - box.low.x, height = box.high.y - box.low.y;
@@ -209,14 +207,14 @@ private:
     // So many edges through one dot cannot be shown apart: the dot is filled or not.
     void fill_dot(const Plane_Paths& rings, const Plane_Box& box) {
         const Plane_Point centre{(box.low.x + box.high.x) / 2, (box.low.y + box.high.y) / 2};
-        if (inside_even_odd(rings, centre)) pieces_.push_back(whole_box(box));
+        if (inside_even_odd(rings, centre)) emit_(whole_box(box));
     }
 
     std::size_t max_points_, budget_;
     const std::function<bool()>& cancelled_;
+    const std::function<void(const Plane_Path&)>& emit_;
     Outcome outcome_ = Outcome::done;
     std::size_t clipped_ = 0;
-    Plane_Paths pieces_;
 };
 
 // Boxes of dots joined into pieces of at most `max_points` points, each handed on when full.
@@ -288,21 +286,34 @@ std::size_t cutting_budget(const Plane_Paths& rings) {
 
 void area_polygons(const Plane_Paths& rings, std::size_t max_points, const Dot_Range* window,
                    const std::function<bool()>& cancelled, const std::function<void(const Plane_Path&)>& emit) {
-    Cutter cutter(max_points, cutting_budget(rings), cancelled);
-    switch (cutter.cut(rings)) {
+    // Most areas are cut within a small budget: the pieces are kept and handed on once all are
+    // made.
+    Plane_Paths kept;
+    const std::function<void(const Plane_Path&)> keep = [&](const Plane_Path& piece) { kept.push_back(piece); };
+    switch (Cutter(max_points, cutting_budget(rings), cancelled, keep).cut(rings)) {
         case Cutter::Outcome::cancelled: return;
         case Cutter::Outcome::done:
-            for (const Plane_Path& piece : cutter.pieces()) {
+            for (const Plane_Path& piece : kept) {
                 if (cancelled && cancelled()) return;
                 emit(piece);
             }
             return;
         case Cutter::Outcome::over_budget: break;
     }
+    kept = {};
+    // Cut still, when the cutting does no more work than the dots would hand on: a first cut
+    // only counts, a second hands the pieces on as they are made.
+    const Dot_Range dots = dots_of(rings, window);
+    const std::size_t dot_points = dot_points_bound(rings, dots);
+    const std::function<void(const Plane_Path&)> count = [](const Plane_Path&) {};
+    switch (Cutter(max_points, dot_points, cancelled, count).cut(rings)) {
+        case Cutter::Outcome::cancelled: return;
+        case Cutter::Outcome::done: Cutter(max_points, dot_points, cancelled, emit).cut(rings); return;
+        case Cutter::Outcome::over_budget: break;
+    }
     const std::function<void(const Plane_Path&)> unless_cancelled = [&](const Plane_Path& piece) {
         if (!(cancelled && cancelled())) emit(piece);
     };
     Box_Pieces pieces(max_points, unless_cancelled);
-    if (area_dot_boxes(rings, dots_of(rings, window), cancelled, [&](const Plane_Box& box) { pieces.add(box); }))
-        pieces.hand_on();
+    if (area_dot_boxes(rings, dots, cancelled, [&](const Plane_Box& box) { pieces.add(box); })) pieces.hand_on();
 }
