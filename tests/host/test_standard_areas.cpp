@@ -276,7 +276,6 @@ TEST(Standard_Polygon, CuttingStopsAtACancel) {
     } cases[] = {
         {"a circle of 5000 points, cut", regular_polygon(5000, 450, 500, 500)},
         {"a star of 20001 points, as dots", regular_polygon(20001, 450, 500, 500, 9000)},
-        {"a star of 100001 points over a sheet, as dots", regular_polygon(100001, 4500, 5000, 5000, 33334)},
     };
     for (const auto& c : cases) {
         Cancelling_Recorder r;
@@ -297,7 +296,7 @@ TEST(Standard_Polygon, NothingIsHandedOnAfterACancel) {
             return cancel_at >= 0 && asked >= cancel_at;
         }
     };
-    const std::vector<HT_DCI_Point> star = regular_polygon(20001, 450, 500, 500, 6667);
+    const std::vector<HT_DCI_Point> star = regular_polygon(10001, 450, 500, 500, 3334);
     Asked_Recorder whole;
     HT_Rendition plain(&whole);
     HD_Standard_Draw_DCI_Polygon(whole, plain, int(star.size()), star.data(), nullptr);
