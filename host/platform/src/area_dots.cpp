@@ -19,21 +19,39 @@ struct Edge {
 // when the edge's lower end is at or below y and its upper end above, as a ray test counts it.
 std::int64_t first_row_at_or_above(double y) { return static_cast<std::int64_t>(std::ceil(y - 0.5)); }
 
-std::vector<Edge> crossing_edges(const Plane_Paths& rings, const Dot_Range& range) {
-    std::vector<Edge> edges;
+// The edges that cross the rows' centre lines within the range. An edge left of every dot's
+// centre flips each row it crosses as a whole: such edges (what is left of the cuts along a box's
+// left side, many in a crowded box) are kept only as whether each row gets an odd number of
+// them. An edge right of every centre flips nothing and is left out.
+struct Crossings {
+    std::vector<Edge> edges;          // by first row
+    std::vector<std::int32_t> left;   // at each row, the edges left of every centre that start there less those that end
+
+    explicit Crossings(const Dot_Range& range) : left(static_cast<std::size_t>(range.y1 - range.y0 + 1), 0) {}
+};
+
+Crossings crossings_of(const Plane_Paths& rings, const Dot_Range& range) {
+    Crossings crossings(range);
+    const double left_of_centres = double(range.x0) + 0.5, right_of_centres = double(range.x1) - 0.5;
     for (const Plane_Path& ring : rings)
         for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
             const Plane_Point& a = ring[j];
             const Plane_Point& b = ring[i];
-            if (a.y == b.y) continue;
+            if (a.y == b.y || std::min(a.x, b.x) >= right_of_centres) continue;
             const double low = std::min(a.y, b.y), high = std::max(a.y, b.y);
             const std::int64_t first = std::max(first_row_at_or_above(low), range.y0);
             const std::int64_t end = std::min(first_row_at_or_above(high), range.y1);
             if (first >= end) continue;
-            edges.push_back({a.x, a.y, (b.x - a.x) / (b.y - a.y), first, end});
+            if (std::max(a.x, b.x) < left_of_centres) {
+                ++crossings.left[static_cast<std::size_t>(first - range.y0)];
+                --crossings.left[static_cast<std::size_t>(end - range.y0)];
+            } else {
+                crossings.edges.push_back({a.x, a.y, (b.x - a.x) / (b.y - a.y), first, end});
+            }
         }
-    std::sort(edges.begin(), edges.end(), [](const Edge& p, const Edge& q) { return p.first_row < q.first_row; });
-    return edges;
+    std::sort(crossings.edges.begin(), crossings.edges.end(),
+              [](const Edge& p, const Edge& q) { return p.first_row < q.first_row; });
+    return crossings;
 }
 
 // A run of dots [from, to) of one row, in columns counted from the range's left.
@@ -73,6 +91,8 @@ public:
             }
             words_[w] = 0;
         }
+        // Edges right of every centre are left out: a row still in runs to the range's end.
+        if (in && from < width_) runs.push_back({from, width_});
         low_ = words_.size();
         high_ = 0;
     }
@@ -129,23 +149,22 @@ private:
 bool area_dot_boxes(const Plane_Paths& rings, const Dot_Range& range, const std::function<bool()>& cancelled,
                     const std::function<void(const Plane_Box&)>& emit) {
     if (range.x1 <= range.x0 || range.y1 <= range.y0) return true;
-    const std::vector<Edge> edges = crossing_edges(rings, range);
+    const Crossings crossings = crossings_of(rings, range);
+    const std::vector<Edge>& edges = crossings.edges;
     Row_Flips flips(range.x1 - range.x0);
     Box_Stack boxes(range, emit);
     std::vector<Edge> active;
     std::vector<Run> runs;
     std::size_t next_edge = 0;
+    std::int64_t left = 0;
     for (std::int64_t row = range.y0; row < range.y1; ++row) {
         if (cancelled && cancelled()) return false;
         std::erase_if(active, [row](const Edge& e) { return e.end_row <= row; });
-        if (active.empty()) {
-            boxes.close_all(row);
-            if (next_edge == edges.size()) break;
-            row = std::max(row, edges[next_edge].first_row);
-        }
         for (; next_edge < edges.size() && edges[next_edge].first_row <= row; ++next_edge) active.push_back(edges[next_edge]);
+        left += crossings.left[static_cast<std::size_t>(row - range.y0)];
         const double centre = double(row) + 0.5;
         for (const Edge& e : active) flips.flip_at(e.x_at(centre) - double(range.x0));
+        if (left % 2 != 0) flips.flip_at(-1);
         flips.take_runs(runs);
         boxes.add_row(row, runs);
     }
@@ -158,18 +177,20 @@ std::size_t dot_points_bound(const Plane_Paths& rings, const Dot_Range& range) {
     const std::int64_t rows = range.y1 - range.y0;
     const std::int64_t width = range.x1 - range.x0;
     // Past this many rows the count alone would take too much memory: the dots are no answer.
-    constexpr std::int64_t most_rows = std::int64_t{1} << 24;
+    constexpr std::int64_t most_rows = std::int64_t{1} << 22;
     if (rows > most_rows) return SIZE_MAX;
-    std::vector<std::int64_t> starting(static_cast<std::size_t>(rows + 1), 0);
-    for (const Edge& e : crossing_edges(rings, range)) {
+    const Crossings crossings = crossings_of(rings, range);
+    std::vector<std::int32_t> starting(static_cast<std::size_t>(rows + 1), 0);
+    for (const Edge& e : crossings.edges) {
         ++starting[static_cast<std::size_t>(e.first_row - range.y0)];
         --starting[static_cast<std::size_t>(e.end_row - range.y0)];
     }
     std::size_t points = 0;
-    std::int64_t crossings = 0;
-    for (std::int64_t row = 0; row < rows; ++row) {
-        crossings += starting[static_cast<std::size_t>(row)];
-        points += static_cast<std::size_t>(2 * std::min(crossings, width + 1));
+    std::int64_t inner = 0, left = 0;
+    for (std::size_t row = 0; row < std::size_t(rows); ++row) {
+        inner += starting[row];
+        left += crossings.left[row];
+        points += static_cast<std::size_t>(2 * std::min(inner + left % 2, width + 1));
     }
     return points;
 }

@@ -155,67 +155,39 @@ bool inside_even_odd(const Plane_Paths& rings, const Plane_Point& p) {
     return inside;
 }
 
-// Cuts the rings by halving boxes until each piece fits, handing each piece to `emit`: gives up
-// once the points it has clipped pass `budget`, for rings whose crossings make the pieces grow
-// faster than the points.
-class Cutter {
-public:
-    enum class Outcome { done, over_budget, cancelled };
+std::int64_t whole_dots(double v) {
+    constexpr double reach = 1e15;  // far beyond any sheet, well inside the integers
+    return static_cast<std::int64_t>(std::clamp(v, -reach, reach));
+}
 
-    Cutter(std::size_t max_points, std::size_t budget, const std::function<bool()>& cancelled,
-           const std::function<void(const Plane_Path&)>& emit)
-        : max_points_(max_points), budget_(budget), cancelled_(cancelled), emit_(emit) {}
-
-    Outcome cut(const Plane_Paths& rings) {
-        cut(rings, bounds(rings));
-        return outcome_;
+// The box of whole dots that holds the rings, within the window.
+Plane_Box dot_bounds(const Plane_Paths& rings, const Dot_Range* window) {
+    const Plane_Box box = bounds(rings);
+    Plane_Box dots{{double(whole_dots(std::floor(box.low.x))), double(whole_dots(std::floor(box.low.y)))},
+                   {double(whole_dots(std::ceil(box.high.x))), double(whole_dots(std::ceil(box.high.y)))}};
+    if (window) {
+        dots.low = {std::max(dots.low.x, double(window->x0)), std::max(dots.low.y, double(window->y0))};
+        dots.high = {std::min(dots.high.x, double(window->x1)), std::min(dots.high.y, double(window->y1))};
     }
+    return dots;
+}
 
-private:
-    void cut(const Plane_Paths& rings, const Plane_Box& box) {
-        if (outcome_ != Outcome::done) return;
-        if (cancelled_ && cancelled_()) {
-            outcome_ = Outcome::cancelled;
-            return;
-        }
-        const std::size_t size = joined_size(rings);
-        if (size == 0) return;
-        clipped_ += size;
-        if (clipped_ > budget_) {
-            outcome_ = Outcome::over_budget;
-            return;
-        }
-        if (size <= max_points_) {
-            emit_(joined(rings));
-            return;
-        }
-        const double width = box.high.x - box.low.x, height = box.high.y - box.low.y;
-        if (width <= smallest_box && height <= smallest_box) {
-            fill_dot(rings, box);
-            return;
-        }
-        // Halve across the longer side; each half gets about half the points.
-        const bool across_x = width >= height;
-        const double middle = across_x ? (box.low.x + box.high.x) / 2 : (box.low.y + box.high.y) / 2;
-        Plane_Box low_box = box, high_box = box;
-        (across_x ? low_box.high.x : low_box.high.y) = middle;
-        (across_x ? high_box.low.x : high_box.low.y) = middle;
-        cut(clipped(rings, Side{across_x, middle, true}, low_box), low_box);
-        cut(clipped(rings, Side{across_x, middle, false}, high_box), high_box);
-    }
-
-    // So many edges through one dot cannot be shown apart: the dot is filled or not.
-    void fill_dot(const Plane_Paths& rings, const Plane_Box& box) {
-        const Plane_Point centre{(box.low.x + box.high.x) / 2, (box.low.y + box.high.y) / 2};
-        if (inside_even_odd(rings, centre)) emit_(whole_box(box));
-    }
-
-    std::size_t max_points_, budget_;
-    const std::function<bool()>& cancelled_;
-    const std::function<void(const Plane_Path&)>& emit_;
-    Outcome outcome_ = Outcome::done;
-    std::size_t clipped_ = 0;
-};
+// The rings clipped to `box`, one side at a time as the cutter cuts (each clip to the part of
+// their bounds the sides so far leave); self-intersections are kept.
+Plane_Paths within(const Plane_Paths& rings, const Plane_Box& box) {
+    if (box.low.x >= box.high.x || box.low.y >= box.high.y) return {};
+    Plane_Box left = bounds(rings);
+    Plane_Paths inside = rings;
+    const auto clip = [&](bool across_x, double at, bool low) {
+        (across_x ? (low ? left.high.x : left.low.x) : (low ? left.high.y : left.low.y)) = at;
+        inside = clipped(inside, Side{across_x, at, low}, left);
+    };
+    if (left.low.x < box.low.x) clip(true, box.low.x, false);
+    if (left.high.x > box.high.x) clip(true, box.high.x, true);
+    if (left.low.y < box.low.y) clip(false, box.low.y, false);
+    if (left.high.y > box.high.y) clip(false, box.high.y, true);
+    return inside;
+}
 
 // Boxes of dots joined into pieces of at most `max_points` points, each handed on when full.
 // Boxes side by side over the same rows share one ring, a comb: up one side of each box,
@@ -255,24 +227,85 @@ private:
     std::size_t size_ = 0;  // joined_size(rings_)
 };
 
-std::int64_t whole_dots(double v) {
-    constexpr double reach = 1e15;  // far beyond any sheet, well inside the integers
-    return static_cast<std::int64_t>(std::clamp(v, -reach, reach));
-}
+// Cuts the rings by halving boxes until each piece fits, handing each piece to `emit`: gives up
+// once the points it has clipped pass `budget`, for rings whose crossings make the pieces grow
+// faster than the points. Given `dots`, it halves boxes at whole dots instead and hands a box
+// on as its dots once they take no more points than the box's rings, which it then does for
+// rings whose edges cross so often that only the dots tell them apart.
+class Cutter {
+public:
+    enum class Outcome { done, over_budget, cancelled };
 
-// The dots the rings can touch, within the window.
-Dot_Range dots_of(const Plane_Paths& rings, const Dot_Range* window) {
-    const Plane_Box box = bounds(rings);
-    Dot_Range range{whole_dots(std::floor(box.low.x)), whole_dots(std::floor(box.low.y)), whole_dots(std::ceil(box.high.x)),
-                    whole_dots(std::ceil(box.high.y))};
-    if (window) {
-        range.x0 = std::max(range.x0, window->x0);
-        range.y0 = std::max(range.y0, window->y0);
-        range.x1 = std::min(range.x1, window->x1);
-        range.y1 = std::min(range.y1, window->y1);
+    Cutter(std::size_t max_points, std::size_t budget, const std::function<bool()>& cancelled,
+           const std::function<void(const Plane_Path&)>& emit, Box_Pieces* dots = nullptr)
+        : max_points_(max_points), budget_(budget), cancelled_(cancelled), emit_(emit), dots_(dots) {}
+
+    Outcome cut(const Plane_Paths& rings, const Plane_Box& box) {
+        cut_box(rings, box);
+        return outcome_;
     }
-    return range;
-}
+
+private:
+    void cut_box(const Plane_Paths& rings, const Plane_Box& box) {
+        if (outcome_ != Outcome::done) return;
+        if (cancelled_ && cancelled_()) {
+            outcome_ = Outcome::cancelled;
+            return;
+        }
+        const std::size_t size = joined_size(rings);
+        if (size == 0) return;
+        clipped_ += size;
+        if (clipped_ > budget_) {
+            outcome_ = Outcome::over_budget;
+            return;
+        }
+        if (size <= max_points_) {
+            emit_(joined(rings));
+            return;
+        }
+        const double width = box.high.x - box.low.x, height = box.high.y - box.low.y;
+        if (width <= smallest_box && height <= smallest_box) {
+            fill_dot(rings, box);
+            return;
+        }
+        if (dots_ && as_dots(rings, box, size)) return;
+        // Halve across the longer side; each half gets about half the points.
+        const bool across_x = width >= height;
+        double middle = across_x ? (box.low.x + box.high.x) / 2 : (box.low.y + box.high.y) / 2;
+        if (dots_) middle = std::floor(middle);
+        Plane_Box low_box = box, high_box = box;
+        (across_x ? low_box.high.x : low_box.high.y) = middle;
+        (across_x ? high_box.low.x : high_box.low.y) = middle;
+        cut_box(clipped(rings, Side{across_x, middle, true}, low_box), low_box);
+        cut_box(clipped(rings, Side{across_x, middle, false}, high_box), high_box);
+    }
+
+    // Hands the box on as its dots when they take no more points than cutting its rings would.
+    bool as_dots(const Plane_Paths& rings, const Plane_Box& box, std::size_t size) {
+        // Rings too large for one piece hand on several times their points before the pieces
+        // fit, the more the more their edges cross (measured on stars of 10 000 and 100 000
+        // points: 4 to 16 hand on about as many points; 1 cuts on where the dots cost less).
+        constexpr std::size_t growth_by_cutting = 8;
+        const Dot_Range range{whole_dots(box.low.x), whole_dots(box.low.y), whole_dots(box.high.x), whole_dots(box.high.y)};
+        if (dot_points_bound(rings, range) > growth_by_cutting * size) return false;
+        if (!area_dot_boxes(rings, range, cancelled_, [this](const Plane_Box& dot_box) { dots_->add(dot_box); }))
+            outcome_ = Outcome::cancelled;
+        return true;
+    }
+
+    // So many edges through one dot cannot be shown apart: the dot is filled or not.
+    void fill_dot(const Plane_Paths& rings, const Plane_Box& box) {
+        const Plane_Point centre{(box.low.x + box.high.x) / 2, (box.low.y + box.high.y) / 2};
+        if (inside_even_odd(rings, centre)) emit_(whole_box(box));
+    }
+
+    std::size_t max_points_, budget_;
+    const std::function<bool()>& cancelled_;
+    const std::function<void(const Plane_Path&)>& emit_;
+    Box_Pieces* dots_;
+    Outcome outcome_ = Outcome::done;
+    std::size_t clipped_ = 0;
+};
 
 // What the cutter may clip before the area is filled dot by dot instead: enough for any area
 // whose edges do not cross each other many times over.
@@ -290,7 +323,7 @@ void area_polygons(const Plane_Paths& rings, std::size_t max_points, const Dot_R
     // made.
     Plane_Paths kept;
     const std::function<void(const Plane_Path&)> keep = [&](const Plane_Path& piece) { kept.push_back(piece); };
-    switch (Cutter(max_points, cutting_budget(rings), cancelled, keep).cut(rings)) {
+    switch (Cutter(max_points, cutting_budget(rings), cancelled, keep).cut(rings, bounds(rings))) {
         case Cutter::Outcome::cancelled: return;
         case Cutter::Outcome::done:
             for (const Plane_Path& piece : kept) {
@@ -301,19 +334,14 @@ void area_polygons(const Plane_Paths& rings, std::size_t max_points, const Dot_R
         case Cutter::Outcome::over_budget: break;
     }
     kept = {};
-    // Cut still, when the cutting does no more work than the dots would hand on: a first cut
-    // only counts, a second hands the pieces on as they are made.
-    const Dot_Range dots = dots_of(rings, window);
-    const std::size_t dot_points = dot_points_bound(rings, dots);
-    const std::function<void(const Plane_Path&)> count = [](const Plane_Path&) {};
-    switch (Cutter(max_points, dot_points, cancelled, count).cut(rings)) {
-        case Cutter::Outcome::cancelled: return;
-        case Cutter::Outcome::done: Cutter(max_points, dot_points, cancelled, emit).cut(rings); return;
-        case Cutter::Outcome::over_budget: break;
-    }
+    // Beyond it, cut within the window at whole dots, handing boxes on as their dots where
+    // those take fewer points, and each piece as it is made.
     const std::function<void(const Plane_Path&)> unless_cancelled = [&](const Plane_Path& piece) {
         if (!(cancelled && cancelled())) emit(piece);
     };
-    Box_Pieces pieces(max_points, unless_cancelled);
-    if (area_dot_boxes(rings, dots, cancelled, [&](const Plane_Box& box) { pieces.add(box); })) pieces.hand_on();
+    Box_Pieces dots(max_points, unless_cancelled);
+    const Plane_Box box = dot_bounds(rings, window);
+    const Plane_Paths inside = within(rings, box);
+    if (Cutter(max_points, SIZE_MAX, cancelled, unless_cancelled, &dots).cut(inside, box) == Cutter::Outcome::done)
+        dots.hand_on();
 }

@@ -16,10 +16,11 @@
 // is filled as a whole when its centre is inside.
 //
 // Where the edges cross each other so often that the pieces would grow faster than the points
-// (every edge of a star crosses most others), the area is handed on as the dots it covers
-// instead, within `window` when there is one, in boxes of whole dots joined into pieces: the
-// cost is then the points plus the dot rows each edge spans, and the pieces at most a few per
-// run of dots in a row. Stops once `cancelled` answers true (asked before each piece and each
-// dot row).
+// (every edge of a star crosses most others), cutting gives up within a budget and starts again
+// within `window` when there is one, halving at whole dots: a box whose dots take fewer points
+// than cutting its rings would is handed on as the dots it covers (a dot is in when its centre
+// is inside by the even-odd rule, as a plotter paints the area at its resolution), in boxes of
+// whole dots joined into pieces. What is handed on is then bounded by the dots, not by the
+// crossings. Stops once `cancelled` answers true (asked before each piece, cut and dot row).
 void area_polygons(const Plane_Paths& rings, std::size_t max_points, const Dot_Range* window,
                    const std::function<bool()>& cancelled, const std::function<void(const Plane_Path&)>& emit);
