@@ -69,9 +69,10 @@ public:
     explicit Row_Flips(std::int64_t width) : width_(width), words_(static_cast<std::size_t>(width / 64 + 1), 0) {}
 
     void flip_at(double x_from_left) {
-        // The first dot whose centre is right of x: dot k has its centre at k + 0.5.
-        const double k = std::floor(x_from_left + 0.5);
-        const std::size_t at = k <= 0 ? 0 : k >= double(width_) ? std::size_t(width_) : std::size_t(k);
+        // The first dot whose centre is right of x: dot k has its centre at k + 0.5 (past 0,
+        // truncating is rounding down).
+        const double k = x_from_left + 0.5;
+        const std::size_t at = k < 1 ? 0 : k >= double(width_) ? std::size_t(width_) : std::size_t(k);
         words_[at / 64] ^= std::uint64_t{1} << (at % 64);
         low_ = std::min(low_, at / 64);
         high_ = std::max(high_, at / 64);
@@ -176,9 +177,10 @@ std::size_t dot_points_bound(const Plane_Paths& rings, const Dot_Range& range) {
     if (range.x1 <= range.x0 || range.y1 <= range.y0) return 0;
     const std::int64_t rows = range.y1 - range.y0;
     const std::int64_t width = range.x1 - range.x0;
-    // Past this many rows the count alone would take too much memory: the dots are no answer.
-    constexpr std::int64_t most_rows = std::int64_t{1} << 22;
-    if (rows > most_rows) return SIZE_MAX;
+    // Past this many rows or dots across, what the rows take to find would be too much memory:
+    // the dots are no answer.
+    constexpr std::int64_t most_dots_across = std::int64_t{1} << 22;
+    if (rows > most_dots_across || width > most_dots_across) return SIZE_MAX;
     const Crossings crossings = crossings_of(rings, range);
     std::vector<std::int32_t> starting(static_cast<std::size_t>(rows + 1), 0);
     for (const Edge& e : crossings.edges) {

@@ -22,5 +22,6 @@ bool area_dot_boxes(const Plane_Paths& rings, const Dot_Range& range, const std:
 
 // At most the points the dots of `range` take as boxes side by side in combs, four a box: two
 // for each crossing of an edge with a row's centre line, and no more than two a dot. Costs the
-// points plus the rows.
+// points plus the rows. SIZE_MAX for a range more than 4 194 304 dots across or down, too large
+// to take row by row.
 std::size_t dot_points_bound(const Plane_Paths& rings, const Dot_Range& range);

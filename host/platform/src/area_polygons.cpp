@@ -342,6 +342,6 @@ void area_polygons(const Plane_Paths& rings, std::size_t max_points, const Dot_R
     Box_Pieces dots(max_points, unless_cancelled);
     const Plane_Box box = dot_bounds(rings, window);
     const Plane_Paths inside = within(rings, box);
-    if (Cutter(max_points, SIZE_MAX, cancelled, unless_cancelled, &dots).cut(inside, box) == Cutter::Outcome::done)
+    if (Cutter(max_points, std::numeric_limits<std::size_t>::max(), cancelled, unless_cancelled, &dots).cut(inside, box) == Cutter::Outcome::done)
         dots.hand_on();
 }
