@@ -227,6 +227,7 @@ TEST(Standard_Polygon, AreasWhoseEdgesCrossTooOftenComeAsTheDotsTheyCover) {
         {"a star of 20001 points", regular_polygon(20001, 450, 500, 500, 6667), 0, 0},
         {"the star in real points between dot corners", regular_polygon(20001, 450, 500, 500, 6667), 0.3, 0},
         {"the star beyond the window", regular_polygon(20001, 450, 500, 500, 6667), 0, 640},
+        {"the window inside a star a billion dots across", regular_polygon(20001, 1e9, 320 + 3e8, 320, 6667), 0, 640},
     };
     for (const Case& c : cases) {
         Vector_Recorder r;
@@ -238,7 +239,7 @@ TEST(Standard_Polygon, AreasWhoseEdgesCrossTooOftenComeAsTheDotsTheyCover) {
         const std::vector<HT_Point> real = with_real_points(c.polygon, c.shift);
         if (c.shift != 0) HD_Standard_Draw_DC_Polygon(r, rendition, int(real.size()), real.data(), nullptr);
         else HD_Standard_Draw_DCI_Polygon(r, rendition, int(c.polygon.size()), c.polygon.data(), nullptr);
-        ASSERT_GE(r.calls.size(), 2u) << c.name;
+        ASSERT_FALSE(r.calls.empty()) << c.name;
         std::vector<std::vector<HT_DCI_Point>> pieces;
         for (const Handed_Back& b : r.calls) {
             std::vector<HT_DCI_Point> piece = b.points;
