@@ -3,7 +3,8 @@
 // near each other) and a star whose every edge runs across the whole polygon (as many crossings
 // as a polygon can have: cut, its pieces would grow with the square of the points; it goes as
 // the dots it covers, bounded by the sheet). The split hands its pieces to a renderer that only
-// counts them. BM_CancelledSplitStar cancels the job at the first piece and reports how long the
+// counts them. BM_SplitClippedStar has the star under a clip contour (a square with a hole).
+// BM_CancelledSplitStar cancels the job at the first piece and reports how long the
 // split took after that.
 #include <benchmark/benchmark.h>
 
@@ -65,11 +66,20 @@ std::vector<HT_DCI_Point> star(std::int64_t count) {
     return points;
 }
 
-void split(benchmark::State& state, const std::vector<HT_DCI_Point>& polygon) {
+// A square over the middle of the sheet with a square hole.
+HT_Smart_Pointer<HT_Contour_Set_Data> framed_clip() {
+    return HT_Make<HT_Contour_Set_Data>(std::vector<HT_Contour_Set_Data::Contour>{
+        {{2000, 2000, 0}, {8000, 2000, 0}, {8000, 8000, 0}, {2000, 8000, 0}},
+        {{4000, 4000, 0}, {6000, 4000, 0}, {6000, 6000, 0}, {4000, 6000, 0}},
+    });
+}
+
+void split(benchmark::State& state, const std::vector<HT_DCI_Point>& polygon, bool clipped = false) {
     Counting_Renderer renderer;
     for (auto _ : state) {
         renderer.pieces = renderer.points = 0;
         HT_Rendition rendition(&renderer);
+        if (clipped) rendition.modify().clip = framed_clip();
         HD_Standard_Draw_DCI_Polygon(renderer, rendition, static_cast<int>(polygon.size()), polygon.data(), nullptr);
     }
     state.counters["pieces"] = static_cast<double>(renderer.pieces);
@@ -78,6 +88,7 @@ void split(benchmark::State& state, const std::vector<HT_DCI_Point>& polygon) {
 
 void BM_SplitWanderingPath(benchmark::State& state) { split(state, wandering_path(state.range(0))); }
 void BM_SplitStar(benchmark::State& state) { split(state, star(state.range(0))); }
+void BM_SplitClippedStar(benchmark::State& state) { split(state, star(state.range(0)), true); }
 
 void BM_CancelledSplitStar(benchmark::State& state) {
     const std::vector<HT_DCI_Point> polygon = star(state.range(0));
@@ -95,6 +106,7 @@ void BM_CancelledSplitStar(benchmark::State& state) {
 
 BENCHMARK(BM_SplitWanderingPath)->Arg(1'025)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SplitStar)->Arg(1'025)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SplitClippedStar)->Arg(1'025)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CancelledSplitStar)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -215,19 +215,22 @@ std::vector<HT_Point> with_real_points(const std::vector<HT_DCI_Point>& polygon,
 
 // Where the edges cross each other so often that cutting would hand on pieces growing with
 // the square of the points, the area comes as the dots it covers: each dot of the window is
-// painted exactly when its centre is inside the polygon by the even-odd rule.
+// painted exactly when its centre is inside the polygon by the even-odd rule (and inside the
+// clip contour, read alike, when there is one).
 TEST(Standard_Polygon, AreasWhoseEdgesCrossTooOftenComeAsTheDotsTheyCover) {
     struct Case {
         const char* name;
         std::vector<HT_DCI_Point> polygon;
         double shift;  // of real points off the dots' corners; none: integer points
         int window;    // dots across and down from 0; 0: none
+        bool clipped = false;  // by the square with a hole
     };
     const Case cases[] = {
         {"a star of 20001 points", regular_polygon(20001, 450, 500, 500, 6667), 0, 0},
         {"the star in real points between dot corners", regular_polygon(20001, 450, 500, 500, 6667), 0.3, 0},
         {"the star beyond the window", regular_polygon(20001, 450, 500, 500, 6667), 0, 640},
         {"the window inside a star a billion dots across", regular_polygon(20001, 1e9, 320 + 3e8, 320, 6667), 0, 640},
+        {"the star under a clip contour with a hole", regular_polygon(20001, 450, 500, 500, 6667), 0, 0, true},
     };
     for (const Case& c : cases) {
         Vector_Recorder r;
@@ -236,6 +239,7 @@ TEST(Standard_Polygon, AreasWhoseEdgesCrossTooOftenComeAsTheDotsTheyCover) {
             r.current_renderer_options().set_window_size(c.window, c.window);
         }
         HT_Rendition rendition(&r);
+        if (c.clipped) rendition.modify().clip = contours(square_with_hole);
         const std::vector<HT_Point> real = with_real_points(c.polygon, c.shift);
         if (c.shift != 0) HD_Standard_Draw_DC_Polygon(r, rendition, int(real.size()), real.data(), nullptr);
         else HD_Standard_Draw_DCI_Polygon(r, rendition, int(c.polygon.size()), c.polygon.data(), nullptr);
@@ -245,17 +249,24 @@ TEST(Standard_Polygon, AreasWhoseEdgesCrossTooOftenComeAsTheDotsTheyCover) {
             std::vector<HT_DCI_Point> piece = b.points;
             for (const HT_Point& p : b.float_points) piece.push_back({std::int32_t(p.x), std::int32_t(p.y), 0});
             EXPECT_LE(piece.size(), 1024u) << c.name;
-            const int reach = c.window ? c.window : 1000;
-            for (const HT_DCI_Point& p : piece) EXPECT_TRUE(p.x >= 0 && p.x <= reach && p.y >= 0 && p.y <= reach) << c.name;
+            const int low = c.clipped ? 200 : 0, high = c.clipped ? 600 : c.window ? c.window : 1000;
+            for (const HT_DCI_Point& p : piece) EXPECT_TRUE(p.x >= low && p.x <= high && p.y >= low && p.y <= high) << c.name;
             pieces.push_back(std::move(piece));
         }
         const int end = c.window ? c.window : 1000;
         int wrong = 0, inside = 0;
-        std::vector<char> ties, no_ties;
+        std::vector<char> ties, clip_ties, no_ties;
         for (int row = 0; row < end; ++row) {
             const std::vector<char> painted = row_dots(pieces, row, 0, end, no_ties);
-            const std::vector<char> expected = c.shift != 0 ? row_dots(std::vector<std::vector<HT_Point>>{real}, row, 0, end, ties)
-                                                            : row_dots(std::vector<std::vector<HT_DCI_Point>>{c.polygon}, row, 0, end, ties);
+            std::vector<char> expected = c.shift != 0 ? row_dots(std::vector<std::vector<HT_Point>>{real}, row, 0, end, ties)
+                                                      : row_dots(std::vector<std::vector<HT_DCI_Point>>{c.polygon}, row, 0, end, ties);
+            if (c.clipped) {
+                const std::vector<char> in_clip = row_dots(square_with_hole, row, 0, end, clip_ties);
+                for (std::size_t x = 0; x < expected.size(); ++x) {
+                    expected[x] = expected[x] && in_clip[x];
+                    ties[x] = ties[x] || clip_ties[x];
+                }
+            }
             for (std::size_t x = 0; x < painted.size(); ++x) {
                 inside += expected[x];
                 wrong += !ties[x] && painted[x] != expected[x];

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -145,28 +146,61 @@ private:
     std::vector<Open> open_, next_;
 };
 
+// The runs of dots of each row in turn, from the edges crossing its centre line.
+class Row_Scan {
+public:
+    Row_Scan(const Plane_Paths& rings, const Dot_Range& range)
+        : range_(range), crossings_(crossings_of(rings, range)), flips_(range.x1 - range.x0) {}
+
+    // Rows are taken from the range's first, one after another.
+    void take_runs(std::int64_t row, std::vector<Run>& runs) {
+        const std::vector<Edge>& edges = crossings_.edges;
+        std::erase_if(active_, [row](const Edge& e) { return e.end_row <= row; });
+        for (; next_edge_ < edges.size() && edges[next_edge_].first_row <= row; ++next_edge_) active_.push_back(edges[next_edge_]);
+        left_ += crossings_.left[static_cast<std::size_t>(row - range_.y0)];
+        const double centre = double(row) + 0.5;
+        for (const Edge& e : active_) flips_.flip_at(e.x_at(centre) - double(range_.x0));
+        if (left_ % 2 != 0) flips_.flip_at(-1);
+        flips_.take_runs(runs);
+    }
+
+private:
+    const Dot_Range& range_;
+    Crossings crossings_;
+    Row_Flips flips_;
+    std::vector<Edge> active_;
+    std::size_t next_edge_ = 0;
+    std::int64_t left_ = 0;
+};
+
+// The dots in runs of both lists (each left to right, none overlapping).
+void common_runs(const std::vector<Run>& a, const std::vector<Run>& b, std::vector<Run>& both) {
+    both.clear();
+    for (std::size_t i = 0, j = 0; i < a.size() && j < b.size();) {
+        const std::int64_t from = std::max(a[i].from, b[j].from), to = std::min(a[i].to, b[j].to);
+        if (from < to) both.push_back({from, to});
+        (a[i].to < b[j].to ? i : j)++;
+    }
+}
+
 }  // namespace
 
-bool area_dot_boxes(const Plane_Paths& rings, const Dot_Range& range, const std::function<bool()>& cancelled,
-                    const std::function<void(const Plane_Box&)>& emit) {
+bool area_dot_boxes(const Plane_Paths& rings, const Plane_Paths* clip, const Dot_Range& range,
+                    const std::function<bool()>& cancelled, const std::function<void(const Plane_Box&)>& emit) {
     if (range.x1 <= range.x0 || range.y1 <= range.y0) return true;
-    const Crossings crossings = crossings_of(rings, range);
-    const std::vector<Edge>& edges = crossings.edges;
-    Row_Flips flips(range.x1 - range.x0);
+    Row_Scan area(rings, range);
+    std::optional<Row_Scan> within;
+    if (clip) within.emplace(*clip, range);
     Box_Stack boxes(range, emit);
-    std::vector<Edge> active;
-    std::vector<Run> runs;
-    std::size_t next_edge = 0;
-    std::int64_t left = 0;
+    std::vector<Run> runs, clip_runs, both;
     for (std::int64_t row = range.y0; row < range.y1; ++row) {
         if (cancelled && cancelled()) return false;
-        std::erase_if(active, [row](const Edge& e) { return e.end_row <= row; });
-        for (; next_edge < edges.size() && edges[next_edge].first_row <= row; ++next_edge) active.push_back(edges[next_edge]);
-        left += crossings.left[static_cast<std::size_t>(row - range.y0)];
-        const double centre = double(row) + 0.5;
-        for (const Edge& e : active) flips.flip_at(e.x_at(centre) - double(range.x0));
-        if (left % 2 != 0) flips.flip_at(-1);
-        flips.take_runs(runs);
+        area.take_runs(row, runs);
+        if (within) {
+            within->take_runs(row, clip_runs);
+            common_runs(runs, clip_runs, both);
+            runs.swap(both);
+        }
         boxes.add_row(row, runs);
     }
     boxes.close_all(range.y1);

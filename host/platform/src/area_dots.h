@@ -12,13 +12,13 @@ struct Dot_Range {
 };
 
 // Hands `emit` boxes of whole dots, none overlapping, that together are the dots of `range`
-// whose centres lie inside the rings by the even-odd rule, as a plotter filling the area at
-// its resolution paints them. Each dot row is found from the edges that cross its centre
+// whose centres lie inside the rings by the even-odd rule (and inside `clip` too, read alike,
+// when there is one), as a plotter filling the area at its resolution paints them. Each dot row is found from the edges that cross its centre
 // line, so the cost is the points plus the rows each edge crosses, whatever the crossings of
 // the edges among themselves; a row the same as the one below it lengthens that row's boxes.
 // Answers false when `cancelled` answered true (asked before each row).
-bool area_dot_boxes(const Plane_Paths& rings, const Dot_Range& range, const std::function<bool()>& cancelled,
-                    const std::function<void(const Plane_Box&)>& emit);
+bool area_dot_boxes(const Plane_Paths& rings, const Plane_Paths* clip, const Dot_Range& range,
+                    const std::function<bool()>& cancelled, const std::function<void(const Plane_Box&)>& emit);
 
 // At most the points the dots of `range` take as boxes side by side in combs, four a box: two
 // for each crossing of an edge with a row's centre line, and no more than two a dot. Costs the

@@ -288,7 +288,7 @@ private:
         constexpr std::size_t growth_by_cutting = 8;
         const Dot_Range range{whole_dots(box.low.x), whole_dots(box.low.y), whole_dots(box.high.x), whole_dots(box.high.y)};
         if (dot_points_bound(rings, range) > growth_by_cutting * size) return false;
-        if (!area_dot_boxes(rings, range, cancelled_, [this](const Plane_Box& dot_box) { dots_->add(dot_box); }))
+        if (!area_dot_boxes(rings, nullptr, range, cancelled_, [this](const Plane_Box& dot_box) { dots_->add(dot_box); }))
             outcome_ = Outcome::cancelled;
         return true;
     }
@@ -344,4 +344,21 @@ void area_polygons(const Plane_Paths& rings, std::size_t max_points, const Dot_R
     const Plane_Paths inside = within(rings, box);
     if (Cutter(max_points, std::numeric_limits<std::size_t>::max(), cancelled, unless_cancelled, &dots).cut(inside, box) == Cutter::Outcome::done)
         dots.hand_on();
+}
+
+bool cutting_gives_up(const Plane_Paths& rings, std::size_t max_points, const std::function<bool()>& cancelled) {
+    const std::function<void(const Plane_Path&)> count = [](const Plane_Path&) {};
+    return Cutter(max_points, cutting_budget(rings), cancelled, count).cut(rings, bounds(rings)) != Cutter::Outcome::done;
+}
+
+void clipped_area_dots(const Plane_Paths& rings, const Plane_Paths& clip, std::size_t max_points, const Dot_Range* window,
+                       const std::function<bool()>& cancelled, const std::function<void(const Plane_Path&)>& emit) {
+    const Plane_Box area = dot_bounds(rings, window), within = dot_bounds(clip, nullptr);
+    const Dot_Range range{whole_dots(std::max(area.low.x, within.low.x)), whole_dots(std::max(area.low.y, within.low.y)),
+                          whole_dots(std::min(area.high.x, within.high.x)), whole_dots(std::min(area.high.y, within.high.y))};
+    const std::function<void(const Plane_Path&)> unless_cancelled = [&](const Plane_Path& piece) {
+        if (!(cancelled && cancelled())) emit(piece);
+    };
+    Box_Pieces dots(max_points, unless_cancelled);
+    if (area_dot_boxes(rings, &clip, range, cancelled, [&](const Plane_Box& box) { dots.add(box); })) dots.hand_on();
 }

@@ -24,3 +24,13 @@
 // crossings. Stops once `cancelled` answers true (asked before each piece, cut and dot row).
 void area_polygons(const Plane_Paths& rings, std::size_t max_points, const Dot_Range* window,
                    const std::function<bool()>& cancelled, const std::function<void(const Plane_Path&)>& emit);
+
+// Whether the cutting above gives up on the rings (or the job is cancelled meanwhile): their
+// edges cross each other too often for resolving them, by cutting or otherwise.
+bool cutting_gives_up(const Plane_Paths& rings, std::size_t max_points, const std::function<bool()>& cancelled);
+
+// The dots inside both the rings and `clip` (each by the even-odd rule), within `window` when
+// there is one, handed on as area_polygons hands dots on: the clipped area of rings whose
+// crossings are too many to resolve, at a cost of the points plus the rows each edge spans.
+void clipped_area_dots(const Plane_Paths& rings, const Plane_Paths& clip, std::size_t max_points, const Dot_Range* window,
+                       const std::function<bool()>& cancelled, const std::function<void(const Plane_Path&)>& emit);
