@@ -18,7 +18,10 @@ struct Edge {
 
 // The row whose centre line y lies in [first_row + 0.5 ...]: a centre line at y meets the edge
 // when the edge's lower end is at or below y and its upper end above, as a ray test counts it.
-std::int64_t first_row_at_or_above(double y) { return static_cast<std::int64_t>(std::ceil(y - 0.5)); }
+std::int64_t first_row_at_or_above(double y) {
+    constexpr double reach = 1e15;  // far beyond any range of dots, well inside the integers
+    return static_cast<std::int64_t>(std::ceil(std::clamp(y, -reach, reach) - 0.5));
+}
 
 // The edges that cross the rows' centre lines within the range. An edge left of every dot's
 // centre flips each row it crosses as a whole: such edges (what is left of the cuts along a box's
@@ -38,7 +41,8 @@ Crossings crossings_of(const Plane_Paths& rings, const Dot_Range& range) {
         for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
             const Plane_Point& a = ring[j];
             const Plane_Point& b = ring[i];
-            if (a.y == b.y || std::min(a.x, b.x) >= right_of_centres) continue;
+            const bool finite = std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y);
+            if (!finite || a.y == b.y || std::min(a.x, b.x) >= right_of_centres) continue;
             const double low = std::min(a.y, b.y), high = std::max(a.y, b.y);
             const std::int64_t first = std::max(first_row_at_or_above(low), range.y0);
             const std::int64_t end = std::min(first_row_at_or_above(high), range.y1);
@@ -73,7 +77,7 @@ public:
         // The first dot whose centre is right of x: dot k has its centre at k + 0.5 (past 0,
         // truncating is rounding down).
         const double k = x_from_left + 0.5;
-        const std::size_t at = k < 1 ? 0 : k >= double(width_) ? std::size_t(width_) : std::size_t(k);
+        const std::size_t at = !(k >= 1) ? 0 : k >= double(width_) ? std::size_t(width_) : std::size_t(k);
         words_[at / 64] ^= std::uint64_t{1} << (at % 64);
         low_ = std::min(low_, at / 64);
         high_ = std::max(high_, at / 64);

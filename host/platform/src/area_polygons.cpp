@@ -157,7 +157,7 @@ bool inside_even_odd(const Plane_Paths& rings, const Plane_Point& p) {
 
 std::int64_t whole_dots(double v) {
     constexpr double reach = 1e15;  // far beyond any sheet, well inside the integers
-    return static_cast<std::int64_t>(std::clamp(v, -reach, reach));
+    return std::isnan(v) ? 0 : static_cast<std::int64_t>(std::clamp(v, -reach, reach));
 }
 
 // The box of whole dots that holds the rings, within the window.
