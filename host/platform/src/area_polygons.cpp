@@ -172,23 +172,6 @@ Plane_Box dot_bounds(const Plane_Paths& rings, const Dot_Range* window) {
     return dots;
 }
 
-// The rings clipped to `box`, one side at a time as the cutter cuts (each clip to the part of
-// their bounds the sides so far leave); self-intersections are kept.
-Plane_Paths within(const Plane_Paths& rings, const Plane_Box& box) {
-    if (box.low.x >= box.high.x || box.low.y >= box.high.y) return {};
-    Plane_Box left = bounds(rings);
-    Plane_Paths inside = rings;
-    const auto clip = [&](bool across_x, double at, bool low) {
-        (across_x ? (low ? left.high.x : left.low.x) : (low ? left.high.y : left.low.y)) = at;
-        inside = clipped(inside, Side{across_x, at, low}, left);
-    };
-    if (left.low.x < box.low.x) clip(true, box.low.x, false);
-    if (left.high.x > box.high.x) clip(true, box.high.x, true);
-    if (left.low.y < box.low.y) clip(false, box.low.y, false);
-    if (left.high.y > box.high.y) clip(false, box.high.y, true);
-    return inside;
-}
-
 // Boxes of dots joined into pieces of at most `max_points` points, each handed on when full.
 // Boxes side by side over the same rows share one ring, a comb: up one side of each box,
 // along its top, down its other side and along the bottom to the next box, and back along the
@@ -341,7 +324,7 @@ void area_polygons(const Plane_Paths& rings, std::size_t max_points, const Dot_R
     };
     Box_Pieces dots(max_points, unless_cancelled);
     const Plane_Box box = dot_bounds(rings, window);
-    const Plane_Paths inside = within(rings, box);
+    const Plane_Paths inside = area_within(rings, box);
     if (Cutter(max_points, std::numeric_limits<std::size_t>::max(), cancelled, unless_cancelled, &dots).cut(inside, box) == Cutter::Outcome::done)
         dots.hand_on();
 }
@@ -361,4 +344,19 @@ void clipped_area_dots(const Plane_Paths& rings, const Plane_Paths& clip, std::s
     };
     Box_Pieces dots(max_points, unless_cancelled);
     if (area_dot_boxes(rings, &clip, range, cancelled, [&](const Plane_Box& box) { dots.add(box); })) dots.hand_on();
+}
+
+Plane_Paths area_within(const Plane_Paths& rings, const Plane_Box& box) {
+    if (box.low.x >= box.high.x || box.low.y >= box.high.y) return {};
+    Plane_Box left = bounds(rings);
+    Plane_Paths inside = rings;
+    const auto clip = [&](bool across_x, double at, bool low) {
+        (across_x ? (low ? left.high.x : left.low.x) : (low ? left.high.y : left.low.y)) = at;
+        inside = clipped(inside, Side{across_x, at, low}, left);
+    };
+    if (left.low.x < box.low.x) clip(true, box.low.x, false);
+    if (left.high.x > box.high.x) clip(true, box.high.x, true);
+    if (left.low.y < box.low.y) clip(false, box.low.y, false);
+    if (left.high.y > box.high.y) clip(false, box.high.y, true);
+    return inside;
 }

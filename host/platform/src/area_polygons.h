@@ -34,3 +34,7 @@ bool cutting_gives_up(const Plane_Paths& rings, std::size_t max_points, const st
 // crossings are too many to resolve, at a cost of the points plus the rows each edge spans.
 void clipped_area_dots(const Plane_Paths& rings, const Plane_Paths& clip, std::size_t max_points, const Dot_Range* window,
                        const std::function<bool()>& cancelled, const std::function<void(const Plane_Path&)>& emit);
+
+// The rings clipped to `box`, one side at a time as the cutting clips them: self-intersections
+// are kept, and so is the even-odd fill within the box, at a cost of the points.
+Plane_Paths area_within(const Plane_Paths& rings, const Plane_Box& box);

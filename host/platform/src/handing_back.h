@@ -4,6 +4,11 @@
 #include "host/renderer.h"
 #include "plane_geometry.h"
 
+#include <cstddef>
+
+// The most points of a polygon handed back: what the driver draws itself.
+constexpr std::size_t max_polygon_points = 1024;
+
 // The rendition of handed-back primitives: no clip contour and a solid line pattern, so that
 // a driver can draw them.
 HT_Rendition simplified(const HT_Rendition& rendition);

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr std::size_t max_polygon_points = 1024;
-
 bool patterned(const HT_Rendition& rendition) {
     return rendition.line_pattern() != HT_Heidi_Globals::solid_line_pattern;
 }
