@@ -1,5 +1,6 @@
 // The standard hatching fill: an area drawn as parallel solid lines.
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "host/fill_patterns.h"
@@ -33,11 +34,10 @@ std::vector<double> line_angles(std::int32_t pattern, bool wide, bool cross) {
 // otherwise get lines a billion dots long, a million of them). A renderer without a window
 // gets the area whole.
 Plane_Paths inside_window(const HT_Renderer_Data& renderer, const Plane_Paths& area) {
-    const HT_Renderer_Options& options = renderer.current_renderer_options();
-    if (options.window_width() <= 0 || options.window_height() <= 0) return area;
-    const HT_Int_Rectangle window = options.window_extent();
-    return clip_area_to_box(area, {double(window.x_min), double(window.y_min)},
-                            {double(window.x_max), double(window.y_max)});
+    const std::optional<HT_Int_Rectangle> window = renderer_window(renderer);
+    if (!window) return area;
+    return clip_area_to_box(area, {double(window->x_min), double(window->y_min)},
+                            {double(window->x_max), double(window->y_max)});
 }
 
 // The hatch lines of an area whose edges cross each other too often for Clipper (its time grows
@@ -46,12 +46,9 @@ Plane_Paths inside_window(const HT_Renderer_Data& renderer, const Plane_Paths& a
 // area, are clipped to the clip contour.
 Plane_Paths crowded_hatch_lines(const HT_Renderer_Data& renderer, const Plane_Paths& polygon,
                                 const HT_Contour_Set_Data* clip, const std::vector<double>& angles, double spacing) {
-    const HT_Renderer_Options& options = renderer.current_renderer_options();
     Plane_Paths area = polygon;
-    if (options.window_width() > 0 && options.window_height() > 0) {
-        const HT_Int_Rectangle window = options.window_extent();
-        area = area_within(polygon, {{double(window.x_min), double(window.y_min)}, {double(window.x_max), double(window.y_max)}});
-    }
+    if (const std::optional<HT_Int_Rectangle> window = renderer_window(renderer))
+        area = area_within(polygon, {{double(window->x_min), double(window->y_min)}, {double(window->x_max), double(window->y_max)}});
     Plane_Paths lines;
     for (double angle : angles)
         for (Plane_Path& line : hatch_lines(area, angle, spacing)) lines.push_back(std::move(line));

@@ -44,10 +44,9 @@ void hand_back_polygon(HT_Renderer_Data& renderer, const HT_Rendition& rendition
 
 // The dots of the renderer's window; none for a renderer without one.
 std::optional<Dot_Range> window_dots(const HT_Renderer_Data& renderer) {
-    const HT_Renderer_Options& options = renderer.current_renderer_options();
-    if (options.window_width() <= 0 || options.window_height() <= 0) return std::nullopt;
-    const HT_Int_Rectangle window = options.window_extent();
-    return Dot_Range{window.x_min, window.y_min, std::int64_t{window.x_max} + 1, std::int64_t{window.y_max} + 1};
+    const std::optional<HT_Int_Rectangle> window = renderer_window(renderer);
+    if (!window) return std::nullopt;
+    return Dot_Range{window->x_min, window->y_min, std::int64_t{window->x_max} + 1, std::int64_t{window->y_max} + 1};
 }
 
 std::size_t points_of(const Plane_Paths& area) {
