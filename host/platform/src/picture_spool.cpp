@@ -74,7 +74,7 @@ bool HT_Picture_Spool::extend_to(std::int32_t count) {
     if (count <= m_rows) return true;
     const std::size_t size = row_bytes() * static_cast<std::size_t>(count);
     if (m_file < 0) {
-        m_memory.resize(size / sizeof(HT_RGB32));
+        m_memory.resize(size / sizeof(HT_RGB32), HT_RGB32{0, 0, 0, 0});  // as the file reads
     } else {
         // The file grows without being written: the rows not yet there read as zeros.
         int result;
