@@ -49,6 +49,10 @@ struct Spooled_Pixels {
 // into a spool, when it has more than `held_pixels` pixels: read_rgba_pixels' pixels, row by row.
 // Nothing for any other file, which is left at its start for read_rgba_pixels.
 std::optional<Spooled_Pixels> read_spooled_pixels(std::FILE* file, int max_dimension, std::uint64_t held_pixels);
+// read_rgba_pixels' pixels, of a file of more than `held_pixels` pixels decoded into a spool
+// first where read_spooled_pixels takes it: memory for them is taken once the file has given
+// them all, so a header claiming more pixels than the file holds costs none.
+Rgba_Pixels read_rgba_pixels(std::FILE* file, int max_dimension, std::uint64_t held_pixels);
 
 // The refusal of an image larger than `max_dimension` pixels in either direction.
 std::string size_refusal(std::uint64_t width, std::uint64_t height, int max_dimension);

@@ -44,7 +44,7 @@ Pixels decoded_pixels(const Json_Node& p, const Shape_Context& c, std::string_vi
     try {
         Open_File file = c.images.open(request.file);
         if constexpr (std::is_same_v<Pixels, Index_Pixels>) return read_index_pixels(file.get(), max);
-        else return read_rgba_pixels(file.get(), max);
+        else return read_rgba_pixels(file.get(), max, c.limits.held_image_pixels);
     } catch (const Image_Error& error) {
         throw Input_Error(p.source() + ": " + p.path() + " (" + std::string(type) + "): " +
                           c.images.shown_name(request.file) + ": " + error.what());

@@ -313,6 +313,28 @@ TEST_F(Spooled_Pictures, JpegsHaveThePixelsOfTheWholeDecode) {
     }
 }
 
+// A row image of a large file has its file decoded into a temporary file first, so that its
+// pixels take memory only once they are all there: the rows are the same.
+TEST_F(Spooled_Pictures, RowImagesOfLargeFilesHaveTheSameRows) {
+    testing::Png_Kind kind;
+    kind.width = 31, kind.height = 17, kind.color_type = PNG_COLOR_TYPE_RGB_ALPHA;
+    testing::write_png_kind(folder / "rgba.png", kind);
+    kind.interlaced = true, kind.color_type = PNG_COLOR_TYPE_GRAY, kind.bit_depth = 4;
+    testing::write_png_kind(folder / "gray.png", kind);
+    Drawing_Limits spool_all;
+    spool_all.held_image_pixels = 0;
+    for (const char* type : {"rgb_image", "bitonal_image"})
+        for (const char* file : {"rgba.png", "gray.png"}) {
+            SCOPED_TRACE(std::string(type) + " " + file);
+            const std::string primitive = std::string(R"({"type": ")") + type + R"(", "position": [0, 100], "file": ")" +
+                                          file + R"(", "size": [40, 20]})";
+            const Action_Call whole = played(primitive);
+            const Action_Call spooled = played_too(primitive, spool_all);
+            EXPECT_FALSE(whole.rows.empty());
+            EXPECT_EQ(whole.rows, spooled.rows);
+        }
+}
+
 // Damage that libpng refuses in the image data fails the spooled decode with the same message.
 TEST_F(Spooled_Pictures, DamagedImageDataFailsAsInTheWholeDecode) {
     const int w = 40, h = 30;
