@@ -18,6 +18,8 @@ scale="${SCALE:-1}"
 photo_width=$((width / scale)) photo_height=$((height / scale))
 media=""
 [ -z "${MEDIA:-}" ] || media="\"media\": {\"size\": \"$MEDIA\"}, "
+sized=""  # a photo at the sheet's own size is drawn at its pixel size
+[ "$scale" = 1 ] || sized=", \"size\": [$width, $height]"
 cases="${CASES:-png:4:8 png:4:3 jpeg:4:8 png:6:8}"
 mkdir -p "$work"
 echo "cores: $(nproc); load: $(cut -d' ' -f1-3 /proc/loadavg); sheet ${width}x${height} ($((width * height / 1000000)) Mpx), photo ${photo_width}x${photo_height}"
@@ -81,7 +83,7 @@ for c in $cases; do
 {${media}"res_color_mem": {"quality_color": $quality, "depth_code": $depth}}
 EOF
   cat >"$work/drawing_$format.json" <<EOF
-{"primitives": [{"type": "shared_image", "file": "photo.$format", "position": [0, $((height - 1))], "size": [$width, $height]}]}
+{"primitives": [{"type": "shared_image", "file": "photo.$format", "position": [0, $((height - 1))]$sized}]}
 EOF
   ours=$(cd "$work" && measure ${TASKSET:-} "$build/bin/trv8plot" plot --config "config_$c.json" \
          --drawing "drawing_$format.json" -o "ours_$c.prn")
