@@ -9,7 +9,6 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -291,8 +290,8 @@ void read_rows(std::FILE* file, long chunk, const Png_Layout& layout, HT_Picture
     std::thread row_thread([&] {
         try {
             stored = store_rows<Bpp>(blocks, layout, spool, prior, pixels);
-        } catch (const std::bad_alloc&) {
-            stored = "out of memory";
+        } catch (...) {  // rows kept in memory, without a temporary file, that memory cannot hold
+            stored = "the decoded rows cannot be stored";
         }
         if (!stored.empty()) blocks.give_up();
     });
