@@ -1,7 +1,7 @@
 // PNG through libpng: the simplified API for colours, its row API with the same transformations
-// for large pictures spooled row by row (plain RGB and RGBA rows through png_image_data.h), the
-// full API where the palette indices themselves are wanted (the simplified API may rebuild the
-// palette).
+// for large pictures spooled row by row (plain RGB and RGBA rows through png_image_data.h) and
+// for interlaced 16-bit files, which the simplified API gets wrong; the full API where the
+// palette indices themselves are wanted (the simplified API may rebuild the palette).
 #include <png.h>
 
 #include <cstdio>
@@ -135,13 +135,6 @@ void set_simplified_bgra(png_structp png, png_infop info) {
     png_set_bgr(png);
 }
 
-// Whether libpng's row reader gives this file's rows as png_image_finish_read does. It does for
-// every kind but interlaced 16-bit files, where the rows that take pixels in more than one pass
-// come out otherwise: those are decoded whole, as ever.
-[[gnu::noinline]] bool rows_as_simplified(png_structp png, png_infop info) {
-    return png_get_bit_depth(png, info) != 16 || png_get_interlace_type(png, info) == PNG_INTERLACE_NONE;
-}
-
 // Whether row `y` takes pixels in interlace pass `pass` (0 to 6) of an image `width` pixels
 // wide: the rows libpng's png_read_row writes in that pass, and leaves alone in the others.
 bool row_in_pass(png_uint_32 y, int pass, png_uint_32 width) {
@@ -181,7 +174,7 @@ Rows_Read read_rows(std::FILE* file, int max_dimension, std::uint64_t held_pixel
         png_destroy_read_struct(&png, &info, nullptr);
         return Rows_Read::failed;
     }
-    if (std::uint64_t{width} * height <= held_pixels || !rows_as_simplified(png, info)) {
+    if (std::uint64_t{width} * height <= held_pixels) {
         png_destroy_read_struct(&png, &info, nullptr);
         return Rows_Read::not_spooled;
     }
@@ -242,6 +235,16 @@ void check_chunk_lengths(std::FILE* file) {
     std::rewind(file);
 }
 
+// Whether the file (at its start, its chunks checked) is an interlaced 16-bit one, by its header.
+// libpng's whole-image API gives such a file's rows that are filled in several passes otherwise
+// than the same image stored without interlace; its row reader gives them right.
+bool interlaced_16_bit(std::FILE* file) {
+    unsigned char head[29];
+    const bool read = std::fread(head, 1, sizeof head, file) == sizeof head;
+    std::rewind(file);
+    return read && std::memcmp(head + 12, "IHDR", 4) == 0 && head[24] == 16 && head[28] == PNG_INTERLACE_ADAM7;
+}
+
 std::string png_message(const png_image& image) {
     return std::string("PNG: ") + (image.message[0] ? image.message : "corrupt data");
 }
@@ -250,6 +253,7 @@ std::string png_message(const png_image& image) {
 
 Rgba_Pixels png_rgba_pixels(std::FILE* file, int max_dimension) {
     check_chunk_lengths(file);
+    if (interlaced_16_bit(file)) return held_rows(*png_spooled_pixels(file, max_dimension, 0));
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_stdio(&image, file)) throw Image_Error(png_message(image));

@@ -194,9 +194,8 @@ TEST_F(Drawing_Images, SharedImageCarriesThePixelsAndTheGivenAttributes) {
 // picture is large): the rows read back are those of the whole decode, for every kind of file.
 class Spooled_Pictures : public Drawing_Images {
 protected:
-    // Checks that the spooled rows of the file are the whole decode's; a file that is not
-    // spooled has the whole decode's pixels.
-    void expect_rows_of_the_whole_decode(const std::string& file, bool spooled = true) {
+    // Checks that the spooled rows of the file are the whole decode's.
+    void expect_rows_of_the_whole_decode(const std::string& file) {
         const std::string primitive = R"({"type": "shared_image", "position": [0, 100], "file": ")" + file + "\"}";
         const Action_Call whole = played(primitive);
         Drawing_Limits spool_all;
@@ -208,11 +207,6 @@ protected:
         ASSERT_EQ(std::size_t(w) * std::size_t(h), whole.image->pixels.size());
         EXPECT_EQ(w, spool.image->pixel_width);
         EXPECT_EQ(h, spool.image->pixel_height);
-        if (!spooled) {
-            EXPECT_FALSE(spool.image->picture_source);
-            EXPECT_EQ(whole.image->pixels, spool.image->pixels);
-            return;
-        }
         ASSERT_TRUE(spool.image->picture_source);
         EXPECT_TRUE(spool.image->pixels.empty());
         std::vector<HT_RGB32> row(static_cast<std::size_t>(w));
@@ -295,9 +289,40 @@ TEST_F(Spooled_Pictures, EveryKindOfPngHasThePixelsOfTheWholeDecode) {
                      std::to_string(c.kind.filter));
         const std::string file = "kind" + std::to_string(i) + ".png";
         testing::write_png_kind(folder / file, c.kind);
-        // libpng's row reader gives interlaced 16-bit files otherwise than the whole decode:
-        // those are decoded whole.
-        expect_rows_of_the_whole_decode(file, !(c.kind.interlaced && c.kind.bit_depth == 16));
+        expect_rows_of_the_whole_decode(file);
+    }
+}
+
+// An interlaced file has the pixels of the same image stored without interlace, whole or
+// spooled: for 16-bit files libpng's whole-image API does not give them (the rows filled in
+// several passes come out otherwise), so those are read through its row reader.
+TEST_F(Spooled_Pictures, AnInterlacedFileHasThePixelsOfTheSameImageNotInterlaced) {
+    auto kind = [](int color_type, int bit_depth) {
+        testing::Png_Kind k;
+        k.width = 37, k.height = 23, k.color_type = color_type, k.bit_depth = bit_depth;
+        return k;
+    };
+    testing::Png_Kind gamma_16 = kind(PNG_COLOR_TYPE_RGB, 16);
+    gamma_16.gamma = 60000;
+    const testing::Png_Kind kinds[] = {kind(PNG_COLOR_TYPE_RGB, 8),        kind(PNG_COLOR_TYPE_RGB, 16),
+                                       kind(PNG_COLOR_TYPE_RGB_ALPHA, 16), kind(PNG_COLOR_TYPE_GRAY, 16),
+                                       kind(PNG_COLOR_TYPE_GRAY_ALPHA, 16), kind(PNG_COLOR_TYPE_PALETTE, 4),
+                                       gamma_16};
+    Drawing_Limits spool_all;
+    spool_all.held_image_pixels = 0;
+    for (testing::Png_Kind k : kinds) {
+        SCOPED_TRACE("colour type " + std::to_string(k.color_type) + ", depth " + std::to_string(k.bit_depth));
+        testing::write_png_kind(folder / "flat.png", k);
+        k.interlaced = true;
+        testing::write_png_kind(folder / "interlaced.png", k);
+        auto primitive = [](const char* file) {
+            return std::string(R"({"type": "shared_image", "position": [0, 100], "file": ")") + file + "\"}";
+        };
+        const Action_Call flat = played(primitive("flat.png"));
+        const Action_Call interlaced = played_too(primitive("interlaced.png"), {});
+        ASSERT_TRUE(flat.image && interlaced.image);
+        EXPECT_EQ(flat.image->pixels, interlaced.image->pixels);
+        expect_rows_of_the_whole_decode("interlaced.png");
     }
 }
 
