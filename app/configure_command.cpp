@@ -4,13 +4,13 @@
 #include <stdexcept>
 
 #include "afx/window_system.h"
-#include "afx_qt/qt_windows.h"
 #include "driver_error_text.h"
 #include "file_text.h"
 #include "host/atomic_file.h"
 #include "host/ht_string.h"
 #include "module_definition.h"
 #include "module_loader.h"
+#include "program_modules.h"
 
 namespace trv8::app {
 
@@ -140,13 +140,8 @@ bool show_dialog(HT_Plotter_Definition& definition, const Configure_Options& opt
         afx::Window_System_Scope scope(*options.windows);
         return definition.CustomConfigure(nullptr);
     }
-    afx_qt::Options qt_options;
-    qt_options.screenshot = options.screenshot;
-    afx_qt::Qt_Windows windows(qt_options);
-    bool confirmed = definition.CustomConfigure(nullptr);
-    if (options.screenshot && !windows.screenshot_taken())
-        screenshot_error = windows.screenshot_error().empty() ? "the dialog did not open" : windows.screenshot_error();
-    return confirmed;
+    return qt_windows_module().show_in_windows(
+        options.screenshot, [&] { return definition.CustomConfigure(nullptr); }, screenshot_error);
 }
 
 // Shows the dialog and writes what the user confirmed.
@@ -199,13 +194,13 @@ int run_configure(const Configure_Options& options, std::ostream& out, std::ostr
     }
     try {
         std::string text = read_file(options.config, max_input_file_bytes);
-        if (!options.windows && !afx_qt::display_available()) {
+        if (!options.windows && !qt_windows_module().display_available()) {
             if (!options.screenshot) {
                 err << "trv8plot: configure needs a display (DISPLAY or WAYLAND_DISPLAY); "
                        "--screenshot works without one\n";
                 return 1;
             }
-            afx_qt::use_offscreen_platform_unless_chosen();
+            qt_windows_module().use_offscreen_platform_unless_chosen();
         }
         Driver_Module module(options.module.value_or(default_module_path()));
         return configure(module, options, text, out, err);

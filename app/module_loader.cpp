@@ -24,7 +24,9 @@ Driver_Module::Driver_Module(const std::filesystem::path& path) {
 
 Driver_Module::~Driver_Module() { FreeLibrary(m_module); }
 
-std::filesystem::path default_module_path() {
+std::filesystem::path default_module_path() { return program_file_path(module_file_name); }
+
+std::filesystem::path program_file_path(const std::string& module_file_name) {
     char16_t buffer[4096];
     DWORD n = GetModuleFileNameW(nullptr, buffer, 4096);
     const std::filesystem::path folder = std::filesystem::path(HT_Utf8(std::u16string_view(buffer, n))).parent_path();

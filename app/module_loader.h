@@ -29,5 +29,7 @@ private:
 // The driver module beside the running program (the build folder), else in the installation's
 // lib folder (../lib/trv8 from the program).
 std::filesystem::path default_module_path();
+// The same for another file the program loads.
+std::filesystem::path program_file_path(const std::string& file_name);
 
 }  // namespace trv8::app

@@ -11,7 +11,7 @@ target_compile_definitions(trv8_app PRIVATE TRV8_MODULE_DIR_FROM_PROGRAM="${TRV8
 
 install(TARGETS trv8plot RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The module and the host libraries find one another beside themselves ($ORIGIN).
-install(TARGETS trv8_module trv8_resources trv8_host trv8_afx
+install(TARGETS trv8_module trv8_resources trv8_qt_windows trv8_preview_module trv8_host trv8_afx
     LIBRARY DESTINATION ${TRV8_INSTALL_LIBDIR}
     RUNTIME DESTINATION ${TRV8_INSTALL_LIBDIR})
 install(FILES data/TRV8_x64_10.DRC DESTINATION ${TRV8_INSTALL_LIBDIR})

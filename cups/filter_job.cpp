@@ -5,11 +5,15 @@
 
 #include <cups/cups.h>
 #include <cctype>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
+#include "import/document.h"
+#include "import/page_ranges.h"
 #include "plot_command.h"
 #include "ppd_choices.h"
+#include "printing/copies.h"
 #include "printing/print_options.h"
 #include "spooled_input.h"
 
@@ -52,6 +56,46 @@ void document_options(const std::string& job_options, app::Document_Options& doc
     cupsFreeOptions(count, parsed);
 }
 
+// The pages of a document file, as the job chooses them (page-ranges), else all; none for a
+// file that is no document (a drawing is one page) or that does not open (the plot says why).
+std::vector<int> document_pages(const std::filesystem::path& file, const app::Document_Options& chosen) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const import::File_Kind kind = import::file_kind(bytes.view());
+    if (kind == import::File_Kind::drawing || kind == import::File_Kind::unknown) return {};
+    try {
+        if (chosen.pages) return import::parse_page_ranges(*chosen.pages);
+        const int count = import::Document::open(std::move(bytes).str(), file.string()).page_count();
+        std::vector<int> pages;
+        for (int page = 1; page <= count; ++page) pages.push_back(page);
+        return pages;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+// Collated sets (the job's Collate or multiple-document-handling; CUPS collates only when
+// asked) of a document of several pages are its pages listed again for each set, each plotted
+// once; otherwise the plotter replots each page. Answers the copies of each picture.
+int plan_copies(const Filter_Arguments& arguments, const std::filesystem::path& document,
+                app::Document_Options& chosen) {
+    cups_option_t* parsed = nullptr;
+    int count = cupsParseOptions(arguments.options.c_str(), 0, &parsed);
+    const bool collated = printing::collated_copies(cupsGetOption("multiple-document-handling", count, parsed),
+                                                    cupsGetOption("Collate", count, parsed), false);
+    cupsFreeOptions(count, parsed);
+    if (!collated || arguments.copies <= 1) return arguments.copies;
+    const std::vector<int> pages = document_pages(document, chosen);
+    const printing::Copies_Plan plan = printing::copies_plan(arguments.copies, static_cast<int>(pages.size()), true);
+    if (plan.sets == 1) return plan.replots;
+    std::string list;
+    for (int set = 0; set < plan.sets; ++set)
+        for (int page : pages) list += (list.empty() ? "" : ",") + std::to_string(page);
+    chosen.pages = list;
+    return plan.replots;
+}
+
 app::Plot_Options plot_options(const Filter_Arguments& arguments, const Filter_Setup& setup,
                                const std::filesystem::path& document, Page_Count& pages, std::ostream& messages) {
     app::Plot_Options options;
@@ -61,11 +105,12 @@ app::Plot_Options plot_options(const Filter_Arguments& arguments, const Filter_S
     options.module = setup.module;
     options.deliver_cancelled_job = true;
     document_options(arguments.options, options.document);
-    options.adjust_definition = [&arguments, &setup](HT_Std_Plotter_Definition& definition) {
+    const int replots = plan_copies(arguments, document, options.document);
+    options.adjust_definition = [&arguments, &setup, replots](HT_Std_Plotter_Definition& definition) {
         std::vector<printing::Print_Option> model_options = printing::model_print_options(definition);
         Job_Choices job = job_choices(setup.ppd, arguments.options, model_options);
         printing::apply_print_options(definition, job.choices);
-        printing::apply_copies(definition, arguments.copies);
+        printing::apply_copies(definition, replots);
     };
     // A document's pages: CUPS counts each as it starts (the plotter makes the copies) and
     // shows how far the job has come.

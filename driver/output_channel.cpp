@@ -30,6 +30,18 @@ private:
     char* m_heap = nullptr;
 };
 
+// Text of ASCII characters alone is its own code page 1252 bytes: narrowed into `bytes` (room for
+// text.size()) without the conversion call, which a command of a few characters per point
+// would otherwise pay for. False, and `bytes` unspecified, for any other character.
+bool narrowed_ascii(std::u16string_view text, char* bytes) {
+    char16_t seen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        seen |= text[i];
+        bytes[i] = static_cast<char>(text[i]);
+    }
+    return seen < 0x80;
+}
+
 }  // namespace
 
 int HPGL2_Driver::write_bytes(const void* bytes, std::uint32_t count) {
@@ -42,6 +54,10 @@ int HPGL2_Driver::write_bytes(const void* bytes, std::uint32_t count) {
 }
 
 void HPGL2_Driver::write_command(std::u16string_view text) {
+    if (char ascii[inline_bytes]; text.size() <= inline_bytes && narrowed_ascii(text, ascii)) {
+        write_bytes(ascii, static_cast<std::uint32_t>(text.size()));
+        return;
+    }
     // Four bytes per character, terminator included, as any code page may need.
     std::size_t reserve = 4 * (text.size() + 1);
     Conversion_Buffer buffer(reserve);

@@ -5,12 +5,14 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 #include "host/standard_draw.h"
 #include "import/document.h"
 #include "job_definition.h"
 #include "job_printer.h"
 #include "picture.h"
+#include "printing/copies.h"
 
 namespace trv8::printer_app {
 
@@ -65,29 +67,44 @@ bool plot_page(pappl_job_t* job, pappl_device_t* device, const Job_Printer& prin
     return picture.finish(device);
 }
 
+// The job's multiple-document-handling; null when it gives none (PAPPL's default is collated).
+const char* document_handling(pappl_job_t* job) {
+    ipp_attribute_t* attr = papplJobGetAttribute(job, "multiple-document-handling");
+    return attr ? ippGetString(attr, 0, nullptr) : nullptr;
+}
+
+// The pages of the job's range that have something to plot; a page with nothing is no job.
+std::vector<int> inked_pages(pappl_job_t* job, const import::Document& document, const pappl_pr_options_t& options) {
+    const int first = std::max(1, static_cast<int>(options.first_page));
+    const int last = std::min(document.page_count(), static_cast<int>(options.last_page));
+    std::vector<int> pages;
+    for (int number = first; number <= last && !papplJobIsCanceled(job); ++number) {
+        if (document.page(number).geometry().ink) pages.push_back(number);
+        else papplLogJob(job, PAPPL_LOGLEVEL_INFO, "Page %d has nothing to plot; no job for it.", number);
+    }
+    return pages;
+}
+
 bool plot_document(pappl_job_t* job, pappl_device_t* device) {
     const Job_Printer printer(job);
     const import::Document document = import::Document::open(file_bytes(papplJobGetFilename(job)),
                                                              papplJobGetFilename(job));
-    papplJobSetImpressions(job, document.page_count());
     pappl_pr_options_t* options = papplJobCreatePrintOptions(job, static_cast<unsigned>(document.page_count()), false);
     std::unique_ptr<pappl_pr_options_t, void (*)(pappl_pr_options_t*)> hold(options, papplJobDeletePrintOptions);
-    const Job_Setup setup = job_setup(printer.model(), printer.defaults(), printer.ready_media(), *options,
-                                      document_color(*printer.model().model, *options), options->copies);
-    const int first = std::max(1, static_cast<int>(options->first_page));
-    const int last = std::min(document.page_count(), static_cast<int>(options->last_page));
-    int plotted = 0;
-    for (int number = first; number <= last && !papplJobIsCanceled(job); ++number) {
-        const import::Page page = document.page(number);
-        if (!page.geometry().ink) {
-            papplLogJob(job, PAPPL_LOGLEVEL_INFO, "Page %d has nothing to plot; no job for it.", number);
-            continue;
+    const std::vector<int> pages = inked_pages(job, document, *options);
+    if (pages.empty() && !papplJobIsCanceled(job)) throw std::runtime_error("no page of the document has anything to plot");
+    const printing::Copies_Plan copies = printing::copies_plan(
+        options->copies, static_cast<int>(pages.size()), printing::collated_copies(document_handling(job), nullptr, true));
+    const Job_Setup setup = job_setup(printer.model(), printer.defaults(), printer.ready_media(), *options, printer.named(),
+                                      document_color(*printer.model().model, *options), copies.replots);
+    papplJobSetImpressions(job, static_cast<int>(pages.size()) * copies.sets);
+    for (int set = 0; set < copies.sets; ++set) {
+        for (int number : pages) {
+            if (papplJobIsCanceled(job)) return true;
+            if (!plot_page(job, device, printer, setup, document.page(number), *options)) return false;
+            papplJobSetImpressionsCompleted(job, 1);
         }
-        if (!plot_page(job, device, printer, setup, page, *options)) return false;
-        papplJobSetImpressionsCompleted(job, 1);
-        ++plotted;
     }
-    if (plotted == 0 && !papplJobIsCanceled(job)) throw std::runtime_error("no page of the document has anything to plot");
     return true;
 }
 

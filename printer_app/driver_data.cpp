@@ -31,11 +31,12 @@ std::size_t default_size_index(const Model& model) {
     return 0;
 }
 
-// The options' defaults are the model's stored source and media type.
+// The options' defaults are the model's stored source (when it is one PAPPL holds) and media type.
 const Paper_Source& default_source(const Printer_Model& printer_model) {
     const printing::Print_Option* slot = printer_model.model->option("InputSlot");
     const Paper_Source* source = slot ? find_source_choice(printer_model.sources, slot->default_choice) : nullptr;
-    return source ? *source : printer_model.sources.front();
+    const bool held = source && source - printer_model.sources.data() < PAPPL_MAX_SOURCE;
+    return held ? *source : printer_model.sources.front();
 }
 
 const Media_Type& default_type(const Printer_Model& printer_model) {
@@ -54,7 +55,7 @@ void fill_media(const Printer_Model& printer_model, pappl_pr_driver_data_t& data
 
     const std::size_t size = default_size_index(model);
     const Media_Type& type = default_type(printer_model);
-    data.num_source = static_cast<int>(printer_model.sources.size());
+    data.num_source = static_cast<int>(std::min<std::size_t>(printer_model.sources.size(), PAPPL_MAX_SOURCE));
     for (int i = 0; i < data.num_source; ++i) {
         const Paper_Source& source = printer_model.sources[static_cast<std::size_t>(i)];
         data.source[i] = source.keyword.c_str();
@@ -71,7 +72,7 @@ void fill_raster(const Model& model, pappl_pr_driver_data_t& data) {
     bool default_color = false;
     for (const Raster_Entry& entry : model.raster_entries) {
         if (std::find(dpis.begin(), dpis.end(), entry.dpi) == dpis.end()) dpis.push_back(entry.dpi);
-        if (entry.name == model.default_raster_entry) default_dpi = entry.dpi, default_color = entry.color;
+        if (entry.name == model.default_raster_entry) default_dpi = entry.dpi, default_color = entry.colour;
     }
     std::sort(dpis.begin(), dpis.end());
     if (dpis.size() > PAPPL_MAX_RESOLUTION) dpis.resize(PAPPL_MAX_RESOLUTION);
@@ -111,7 +112,8 @@ void add_vendor_attribute(const Model& model, const Vendor_Setting& setting, ipp
                         setting_bounds::margin_highest);
             ippAddInteger(attrs, IPP_TAG_PRINTER, IPP_TAG_INTEGER, default_name.c_str(), std::stoi(text));
             break;
-        case Vendor_Syntax::keyword: {
+        case Vendor_Syntax::keyword:
+        case Vendor_Syntax::beyond_pappl: {
             std::vector<const char*> keywords;
             const std::vector<Option_Choice> choices = keyword_choices(model, setting);
             for (const Option_Choice& choice : choices) keywords.push_back(choice.keyword.c_str());

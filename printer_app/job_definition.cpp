@@ -18,7 +18,7 @@ std::string configuration_text(const Job_Setup& setup, int image_quality) {
         {"model", HT_Utf8(setup.printer_model->model->entry)},
         {"res_color_mem",
          {{"name", HT_Utf8(setup.raster->name)},
-          {"color_code", setup.raster->color ? 4 : 0},
+          {"color_code", setup.raster->colour ? 4 : 0},
           {"resolution", {setup.dpi, setup.dpi}},
           {"quality_color", image_quality},
           {"quality_bitonal", image_quality}}},

@@ -7,6 +7,18 @@
 
 namespace trv8::printer_app {
 
+namespace {
+
+Named_By_Job named_by_job(pappl_job_t* job) {
+    Named_By_Job named;
+    named.output_bin = papplJobGetAttribute(job, "output-bin") != nullptr;
+    if (ipp_attribute_t* media_col = papplJobGetAttribute(job, "media-col"))
+        named.media_source = ippFindAttribute(ippGetCollection(media_col, 0), "media-source", IPP_TAG_ZERO) != nullptr;
+    return named;
+}
+
+}  // namespace
+
 Job_Printer::Job_Printer(pappl_job_t* job) {
     pappl_printer_t* printer = papplJobGetPrinter(job);
     pappl_pr_driver_data_t data;
@@ -20,6 +32,7 @@ Job_Printer::Job_Printer(pappl_job_t* job) {
     ipp_t* attrs = papplPrinterGetDriverAttributes(printer);
     m_defaults = printer_defaults(attrs, *m_model->model);
     ippDelete(attrs);
+    m_named = named_by_job(job);
 }
 
 void report_job_error(pappl_job_t* job, const std::exception& error) {

@@ -23,12 +23,14 @@ public:
     const Vendor_Values& defaults() const { return m_defaults; }
     // What is loaded in each source.
     const Ready_Media& ready_media() const { return m_ready; }
+    const Named_By_Job& named() const { return m_named; }
 
 private:
     App_Context* m_context = nullptr;
     const Printer_Model* m_model = nullptr;
     Vendor_Values m_defaults;
     Ready_Media m_ready;
+    Named_By_Job m_named;
 };
 
 // Logs the error to the job and shows it as the job's message; a Setting_Error marks the job's

@@ -1,7 +1,5 @@
 #include "job_setup.h"
 
-#include <cstdlib>
-
 #include "media_names.h"
 
 namespace trv8::printer_app {
@@ -46,11 +44,9 @@ void choose_type(const Printer_Model& printer_model, const pappl_media_col_t& me
 // the entries name their resolution, but the configuration's resolution is what the driver
 // plots at, so a 300 dpi colour page prints on a model whose colour entry is "Color_600".
 const Raster_Entry& chosen_raster(const Model& model, bool color, int dpi) {
-    const Raster_Entry* nearest = nullptr;
-    for (const Raster_Entry& entry : model.raster_entries) {
-        if (entry.color != color) continue;
-        if (!nearest || std::abs(entry.dpi - dpi) < std::abs(nearest->dpi - dpi)) nearest = &entry;
-    }
+    const Raster_Entry* nearest = printing::choose_colour_entry(
+        model.raster_entries, [color](const Raster_Entry& entry) { return entry.colour == color; }, dpi,
+        printing::Dpi_Match::nearest);
     if (!nearest)
         throw Setting_Error(std::string("print-color-mode: the model does not print in ") +
                             (color ? "colour" : "monochrome"));
@@ -58,8 +54,9 @@ const Raster_Entry& chosen_raster(const Model& model, bool color, int dpi) {
 }
 
 int chosen_resolution(const Model& model, int dpi) {
-    for (const Raster_Entry& entry : model.raster_entries)
-        if (entry.dpi == dpi) return dpi;
+    if (printing::choose_colour_entry(model.raster_entries, [](const Raster_Entry&) { return true; }, dpi,
+                                      printing::Dpi_Match::exact))
+        return dpi;
     throw Setting_Error("printer-resolution: the model has no " + std::to_string(dpi) + " dpi mode");
 }
 
@@ -78,26 +75,32 @@ bool document_color(const Model& model, const pappl_pr_options_t& options) {
     if (options.print_color_mode == PAPPL_COLOR_MODE_COLOR) return true;
     if (options.print_color_mode != PAPPL_COLOR_MODE_AUTO) return false;
     for (const Raster_Entry& entry : model.raster_entries)
-        if (entry.name == model.default_raster_entry) return entry.color;
+        if (entry.name == model.default_raster_entry) return entry.colour;
     return false;
 }
 
 Job_Setup job_setup(const Printer_Model& printer_model, const Vendor_Values& defaults, const Ready_Media& ready,
-                    const pappl_pr_options_t& options, bool color, int copies) {
+                    const pappl_pr_options_t& options, const Named_By_Job& named, bool color, int copies) {
     const Model& model = *printer_model.model;
     Job_Setup setup;
     setup.printer_model = &printer_model;
     setup.size = &chosen_size(printer_model, options.media);
     const std::size_t size_index = static_cast<std::size_t>(setup.size - model.sizes.data());
     setup.choices.emplace_back("PageSize", setup.size->choice);
-    choose_source(printer_model, ready, options.media, printer_model.media[size_index], setup.choices);
+    const std::string more_source = beyond_choice(model, "trv8-media-source-more", defaults, options.num_vendor,
+                                                  options.vendor, named.media_source);
+    if (!more_source.empty()) setup.choices.emplace_back("InputSlot", more_source);
+    else choose_source(printer_model, ready, options.media, printer_model.media[size_index], setup.choices);
     choose_type(printer_model, options.media, setup.choices);
     setup.raster = &chosen_raster(model, color && model.is_color(), options.printer_resolution[0]);
     setup.dpi = chosen_resolution(model, options.printer_resolution[0]);
     setup.copies = copies < 1 ? 1 : copies > 999 ? 999 : copies;
     printing::Option_Choices settings = vendor_choices(model, defaults, options.num_vendor, options.vendor);
     setup.choices.insert(setup.choices.end(), settings.begin(), settings.end());
-    set_tray(printer_model, options, setup.choices);
+    const std::string more_tray =
+        beyond_choice(model, "trv8-output-bin-more", defaults, options.num_vendor, options.vendor, named.output_bin);
+    if (!more_tray.empty()) setup.choices.emplace_back("OutputBin", more_tray);
+    else set_tray(printer_model, options, setup.choices);
     return setup;
 }
 

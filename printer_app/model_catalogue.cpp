@@ -11,6 +11,7 @@
 #include "host/pm_object.h"
 #include "module_definition.h"
 #include "printing/colour_entries.h"
+#include "printing/model_settings.h"
 
 namespace trv8::printer_app {
 
@@ -32,21 +33,6 @@ std::string display_name(const PM_Object& data, const std::u16string& entry) {
     return HT_Utf8(entry);
 }
 
-void read_custom(const HT_Std_Plotter_Definition& definition, Model& model) {
-    const auto* items = definition.get_plotter_configuration()->get_custom_configuration();
-    if (!items) return;
-    for (const auto& item : items->items()) {
-        Stored_Setting value;
-        if (const auto* text = dynamic_cast<const HT_Std_String_Custom_Data*>(item->get_data())) {
-            value.text = text->get_string();
-            value.is_text = true;
-        } else {
-            value.number = HT_Custom_Long(item->get_data());
-        }
-        model.stored[item->name()] = value;
-    }
-}
-
 // The sizes are the PageSize choices; the border is what the printable area of the stored
 // size leaves of it, split evenly between the two sides.
 void read_media(Model& model) {
@@ -62,10 +48,7 @@ void read_media(Model& model) {
 }
 
 void read_raster(const HT_Std_Plotter_Definition& definition, Model& model) {
-    if (const auto* entries = definition.get_plotter_capabilities()->get_res_color_mem_capabilities())
-        for (const HT_ResColorMem_Entry& entry : entries->entries())
-            if (int dpi = printing::entry_dpi(entry.name); dpi > 0)
-                model.raster_entries.push_back({entry.name, dpi, printing::is_colour_entry(entry)});
+    model.raster_entries = printing::colour_entries(definition);
     model.default_raster_entry = definition.get_plotter_configuration()->get_res_color_mem_configuration()->name;
 }
 
@@ -76,23 +59,17 @@ Model read_model(const app::Driver_Module& module, const PM_Object& data, const 
     model.entry = entry;
     model.driver_name = lower_ascii(name);
     model.display_name = display_name(data, entry);
-    read_custom(*definition, model);
     model.options = printing::model_print_options(*definition);
     read_media(model);
     read_raster(*definition, model);
     model.paper_sources = printing::model_paper_sources(*definition);
-    model.device_id = static_cast<std::int32_t>(model.stored_long(setting_key::Device_ID));
+    model.device_id = static_cast<std::int32_t>(printing::stored_long(*definition, setting_key::Device_ID));
     if (model.sizes.empty() || model.raster_entries.empty())
         throw std::runtime_error(name + ": the model data gives it no media sizes or no resolutions");
     return model;
 }
 
 }  // namespace
-
-long Model::stored_long(const char16_t* key) const {
-    auto it = stored.find(key);
-    return it == stored.end() ? 0 : it->second.number;
-}
 
 const Media_Size* Model::find_size(std::u16string_view name) const {
     for (const Media_Size& size : sizes)
@@ -102,7 +79,7 @@ const Media_Size* Model::find_size(std::u16string_view name) const {
 
 bool Model::is_color() const {
     for (const Raster_Entry& entry : raster_entries)
-        if (entry.color) return true;
+        if (entry.colour) return true;
     return false;
 }
 

@@ -5,11 +5,11 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "module_loader.h"
+#include "printing/colour_entries.h"
 #include "printing/paper_sources.h"
 #include "printing/print_options.h"
 
@@ -22,18 +22,7 @@ struct Media_Size {
 };
 
 // A resolution/colour/memory entry; entries are named with their resolution ("Color_600").
-struct Raster_Entry {
-    std::u16string name;
-    int dpi = 0;
-    bool color = false;  // not a monochrome entry (kind 3), with a count above 0
-};
-
-// A stored custom setting: a long value, or the text of UserCode.
-struct Stored_Setting {
-    long number = 0;
-    std::u16string text;
-    bool is_text = false;
-};
+using Raster_Entry = printing::Colour_Entry;
 
 struct Model {
     std::u16string entry;      // the model data's entry name, "TRV8_3500C"
@@ -42,7 +31,6 @@ struct Model {
     std::int32_t device_id = 0;
     std::vector<Media_Size> sizes;
     std::vector<Raster_Entry> raster_entries;  // in the model data's order
-    std::map<std::u16string, Stored_Setting> stored;  // its stored custom settings
     std::vector<printing::Model_Source> paper_sources;  // its sources and their kinds, in the row's order
     // The stored size and raster entry, the defaults of a new printer.
     std::u16string default_size, default_raster_entry;
@@ -53,7 +41,6 @@ struct Model {
     // choice sets in a job's configuration.
     std::vector<printing::Print_Option> options;
 
-    long stored_long(const char16_t* key) const;
     const Media_Size* find_size(std::u16string_view name) const;
     bool is_color() const;
     // The print option `keyword`, or null when the model does not offer it.

@@ -18,10 +18,8 @@ std::string source_keyword(const printing::Model_Source& source) {
 
 std::vector<Paper_Source> paper_sources(const Model& model) {
     std::vector<Paper_Source> sources;
-    for (const printing::Model_Source& source : model.paper_sources) {
-        if (sources.size() == max_paper_sources) break;
+    for (const printing::Model_Source& source : model.paper_sources)
         sources.push_back({source.name, source_keyword(source)});
-    }
     return sources;
 }
 

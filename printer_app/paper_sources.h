@@ -1,7 +1,8 @@
 #pragma once
 // The model's paper sources as IPP media-source keywords: its rolls "roll-1" to "roll-4", its
 // bypass feeds "by-pass-tray", "by-pass-tray-2", ..., its sheet feeders "tray-1", "tray-2", ...
-// PAPPL takes at most 16 sources; a model with more offers its first 16.
+// PAPPL takes at most 16 sources (PAPPL_MAX_SOURCE): a model's first 16 are its printers'
+// media-source values, the rest are offered as a setting of the model (vendor_settings.h).
 
 #include <string>
 #include <vector>
@@ -14,8 +15,6 @@ struct Paper_Source {
     std::string choice;   // the InputSlot choice, "P0"
     std::string keyword;  // the media-source keyword
 };
-
-inline constexpr std::size_t max_paper_sources = 16;
 
 std::vector<Paper_Source> paper_sources(const Model& model);
 

@@ -45,7 +45,7 @@ bool start_page(pappl_job_t* job, const pappl_pr_options_t& options, Raster_Job&
     page_options.media.size_width = static_cast<int>(header.PageSize[0] * 2540 / 72);
     page_options.media.size_length = static_cast<int>(header.PageSize[1] * 2540 / 72);
     // The client made the copies; the driver sends each page once.
-    Job_Setup setup = job_setup(printer.model(), printer.defaults(), printer.ready_media(), page_options,
+    Job_Setup setup = job_setup(printer.model(), printer.defaults(), printer.ready_media(), page_options, printer.named(),
                                 *format == Line_Format::rgb_24, 1);
     const std::filesystem::path spool = spool_file_name(job, page);
     std::unique_lock lock(printer.context().driver_lock());

@@ -1,8 +1,11 @@
 #include "vendor_settings.h"
 
 #include <algorithm>
+#include <cstring>
 
-#include "host/ht_string.h"
+#include <pappl/pappl.h>
+
+#include "paper_sources.h"
 
 namespace trv8::printer_app {
 
@@ -26,7 +29,28 @@ const std::vector<Vendor_Setting> table = {
     {"trv8-folder-stamp", "Folder stamp", "FolderStamp", Vendor_Syntax::boolean},
     {"trv8-feed-direction", "Feed direction", "FeedDirection", Vendor_Syntax::keyword},
     {"trv8-user-code", "User code (up to 8 digits)", "UserCode", Vendor_Syntax::user_code},
+    {"trv8-output-bin-more", "More output trays", "OutputBin", Vendor_Syntax::beyond_pappl},
+    {"trv8-media-source-more", "More paper sources", "InputSlot", Vendor_Syntax::beyond_pappl},
 };
+
+constexpr const char* beyond_none = "none";
+
+// The option's choices past those PAPPL holds: the output trays after the 16th, the sources
+// after the 16th (by their media-source keywords).
+std::vector<Option_Choice> past_pappl(const Model& model, const printing::Print_Option& option) {
+    std::vector<Option_Choice> past;
+    if (option.keyword == "InputSlot") {
+        const std::vector<Paper_Source> sources = paper_sources(model);
+        for (std::size_t i = PAPPL_MAX_SOURCE; i < sources.size(); ++i) {
+            const printing::Print_Choice* choice = option.find(sources[i].choice);
+            past.push_back({sources[i].keyword, choice ? choice->text : sources[i].keyword, sources[i].choice});
+        }
+    } else {
+        const std::vector<Option_Choice> trays = ipp_choices(option);
+        if (trays.size() > PAPPL_MAX_BIN) past.assign(trays.begin() + PAPPL_MAX_BIN, trays.end());
+    }
+    return past;
+}
 
 constexpr std::string_view custom_prefix = "Custom.";
 
@@ -58,7 +82,8 @@ std::string unchecked_choice(const printing::Print_Option& option, const Vendor_
             if (!choice) refuse(setting, value, "true or false");
             return choice->keyword;
         }
-        case Vendor_Syntax::keyword: {
+        case Vendor_Syntax::keyword:
+        case Vendor_Syntax::beyond_pappl: {
             int index = choice_index(keywords, value);
             if (index < 0) refuse(setting, value, keyword_list(keywords));
             return keywords[static_cast<std::size_t>(index)].choice;
@@ -79,8 +104,11 @@ const std::vector<Vendor_Setting>& vendor_settings() { return table; }
 
 std::vector<const Vendor_Setting*> offered_settings(const Model& model) {
     std::vector<const Vendor_Setting*> offered;
-    for (const Vendor_Setting& setting : table)
-        if (model.option(setting.option)) offered.push_back(&setting);
+    for (const Vendor_Setting& setting : table) {
+        const printing::Print_Option* option = model.option(setting.option);
+        if (option && (setting.syntax != Vendor_Syntax::beyond_pappl || !past_pappl(model, *option).empty()))
+            offered.push_back(&setting);
+    }
     return offered;
 }
 
@@ -91,22 +119,26 @@ const printing::Print_Option& setting_option(const Model& model, const Vendor_Se
 }
 
 std::vector<Option_Choice> keyword_choices(const Model& model, const Vendor_Setting& setting) {
-    if (setting.syntax != Vendor_Syntax::keyword) return {};
-    return ipp_choices(setting_option(model, setting));
+    if (setting.syntax == Vendor_Syntax::keyword) return ipp_choices(setting_option(model, setting));
+    if (setting.syntax != Vendor_Syntax::beyond_pappl) return {};
+    std::vector<Option_Choice> choices = {{beyond_none, "None", ""}};
+    for (Option_Choice& choice : past_pappl(model, setting_option(model, setting))) choices.push_back(std::move(choice));
+    return choices;
 }
 
 std::string stored_ipp_value(const Model& model, const Vendor_Setting& setting) {
     const printing::Print_Option& option = setting_option(model, setting);
-    auto stored = model.stored.find(option.setting);
-    const Stored_Setting value = stored == model.stored.end() ? Stored_Setting{} : stored->second;
+    // A number the model data does not store is 0.
+    const std::string number = option.stored.empty() ? "0" : option.stored;
     switch (setting.syntax) {
-        case Vendor_Syntax::boolean: return value.number != 0 ? "true" : "false";
-        case Vendor_Syntax::margin: return std::to_string(value.number);
-        case Vendor_Syntax::user_code: return HT_Utf8(value.text);
+        case Vendor_Syntax::boolean: return number != "0" ? "true" : "false";
+        case Vendor_Syntax::margin: return number;
+        case Vendor_Syntax::user_code: return option.stored;
+        case Vendor_Syntax::beyond_pappl: return beyond_none;
         case Vendor_Syntax::keyword: {
             // A stored value outside the model's choices shows as its first choice.
             std::vector<Option_Choice> keywords = ipp_choices(option);
-            const printing::Print_Choice* choice = choice_setting(option, std::to_string(value.number));
+            const printing::Print_Choice* choice = choice_setting(option, number);
             for (const Option_Choice& keyword : keywords)
                 if (choice && keyword.choice == choice->keyword) return keyword.keyword;
             return keywords.empty() ? std::string() : keywords.front().keyword;
@@ -118,6 +150,7 @@ std::string stored_ipp_value(const Model& model, const Vendor_Setting& setting) 
 std::string setting_choice(const Model& model, const Vendor_Setting& setting, std::string_view value) {
     const printing::Print_Option& option = setting_option(model, setting);
     std::string choice = unchecked_choice(option, setting, keyword_choices(model, setting), value);
+    if (choice.empty()) return choice;  // "none"
     try {
         printing::print_choice_value(option, choice);
     } catch (const printing::Print_Option_Error& error) {
@@ -145,6 +178,7 @@ printing::Option_Choices vendor_choices(const Model& model, const Vendor_Values&
                                         const cups_option_t* options) {
     printing::Option_Choices choices;
     for (const Vendor_Setting* setting : offered_settings(model)) {
+        if (setting->syntax == Vendor_Syntax::beyond_pappl) continue;
         const char* value = cupsGetOption(setting->name, num_options, const_cast<cups_option_t*>(options));
         auto saved = defaults.find(setting->name);
         if (value) choices.emplace_back(setting->option, setting_choice(model, *setting, value));
@@ -152,6 +186,38 @@ printing::Option_Choices vendor_choices(const Model& model, const Vendor_Values&
             choices.emplace_back(setting->option, setting_choice(model, *setting, saved->second));
     }
     return choices;
+}
+
+std::string beyond_choice(const Model& model, std::string_view name, const Vendor_Values& defaults, int num_options,
+                          const cups_option_t* options, bool job_names_own) {
+    for (const Vendor_Setting* setting : offered_settings(model)) {
+        if (setting->name != name) continue;
+        const std::string key(name);
+        if (const char* value = cupsGetOption(key.c_str(), num_options, const_cast<cups_option_t*>(options)))
+            return setting_choice(model, *setting, value);
+        auto saved = defaults.find(key);
+        if (job_names_own || saved == defaults.end()) return {};
+        return setting_choice(model, *setting, saved->second);
+    }
+    return {};
+}
+
+std::optional<std::string> refused_default(const Model& model, int num_values, const cups_option_t* values) {
+    for (const Vendor_Setting* setting : offered_settings(model)) {
+        const char* value = cupsGetOption(setting->name, num_values, const_cast<cups_option_t*>(values));
+        if (!value) continue;
+        const std::string_view text = setting->syntax == Vendor_Syntax::boolean && std::string_view(value) == "on"
+                                          ? std::string_view("true")
+                                          : std::string_view(value);
+        try {
+            setting_choice(model, *setting, text);
+        } catch (const Setting_Error& error) {
+            // The message begins with the attribute; the page shows the setting by its label.
+            const std::string message = error.what();
+            return setting->label + message.substr(std::min(std::strlen(setting->name), message.size()));
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace trv8::printer_app

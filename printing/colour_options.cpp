@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 
 #include "host/ht_string.h"
 #include "option_building.h"
@@ -49,14 +50,22 @@ const Colour_Name* colour_of(const std::string& part) {
     return nullptr;
 }
 
-std::vector<Entry_Name> entry_names(const HT_Std_Plotter_Definition& model) {
-    std::vector<Entry_Name> names;
-    for (const HT_ResColorMem_Entry& entry : model.get_plotter_capabilities()->get_res_color_mem_capabilities()->entries())
-        if (auto name = split_entry_name(entry.name); name && colour_of(name->colour)) names.push_back(*name);
-    return names;
+// The entries of the colours the options name.
+std::vector<Colour_Entry> named_entries(const HT_Std_Plotter_Definition& model) {
+    std::vector<Colour_Entry> entries = colour_entries(model);
+    std::erase_if(entries, [](const Colour_Entry& entry) { return !colour_of(entry.colour_part); });
+    return entries;
 }
 
 std::string dpi_keyword(int dpi) { return std::to_string(dpi) + "dpi"; }
+
+// A Resolution choice's value as a number: "600" is 600; none for anything else.
+std::optional<int> dpi_value(const std::string& text) {
+    int dpi = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), dpi);
+    if (ec != std::errc() || ptr != text.data() + text.size() || std::to_string(dpi) != text) return std::nullopt;
+    return dpi;
+}
 
 }  // namespace
 
@@ -70,21 +79,42 @@ bool is_colour_entry(const HT_ResColorMem_Entry& entry) {
     return entry.kind_code != monochrome_kind && entry.count > 0;
 }
 
+std::vector<Colour_Entry> colour_entries(const HT_Std_Plotter_Definition& model) {
+    std::vector<Colour_Entry> entries;
+    if (const auto* capabilities = model.get_plotter_capabilities()->get_res_color_mem_capabilities())
+        for (const HT_ResColorMem_Entry& entry : capabilities->entries())
+            if (std::optional<Entry_Name> name = split_entry_name(entry.name))
+                entries.push_back({entry.name, name->colour, name->dpi, is_colour_entry(entry)});
+    return entries;
+}
+
+const Colour_Entry* choose_colour_entry(const std::vector<Colour_Entry>& entries,
+                                        const std::function<bool(const Colour_Entry&)>& wanted, int dpi,
+                                        Dpi_Match match) {
+    const Colour_Entry* nearest = nullptr;
+    for (const Colour_Entry& entry : entries) {
+        if (!wanted(entry)) continue;
+        if (!nearest || std::abs(entry.dpi - dpi) < std::abs(nearest->dpi - dpi)) nearest = &entry;
+    }
+    if (nearest && match == Dpi_Match::exact && nearest->dpi != dpi) return nullptr;
+    return nearest;
+}
+
 std::vector<Print_Option> colour_options(const HT_Std_Plotter_Definition& model) {
     Print_Option colour = make_option("ColorModel", "Colour", "カラー", Option_Target::colour_model, Option_Group::colour);
     Print_Option resolution =
         make_option("Resolution", "Resolution", "解像度", Option_Target::resolution, Option_Group::colour);
     std::optional<Entry_Name> stored =
         split_entry_name(model.get_plotter_configuration()->get_res_color_mem_configuration()->name);
-    std::vector<Entry_Name> names = entry_names(model);
+    std::vector<Colour_Entry> names = named_entries(model);
     for (const Colour_Name& c : colour_names) {
-        if (std::none_of(names.begin(), names.end(), [&](const Entry_Name& n) { return n.colour == c.entry_part; }))
+        if (std::none_of(names.begin(), names.end(), [&](const Colour_Entry& n) { return n.colour_part == c.entry_part; }))
             continue;
         colour.choices.push_back(make_choice(c.keyword, c.text, c.text_ja, c.entry_part));
         if (stored && stored->colour == c.entry_part) colour.default_choice = c.keyword;
     }
     std::vector<int> dpis;
-    for (const Entry_Name& n : names) dpis.push_back(n.dpi);
+    for (const Colour_Entry& n : names) dpis.push_back(n.dpi);
     std::sort(dpis.begin(), dpis.end(), std::greater<>());
     dpis.erase(std::unique(dpis.begin(), dpis.end()), dpis.end());
     for (int dpi : dpis) {
@@ -104,11 +134,11 @@ std::vector<std::pair<std::string, std::string>> missing_colour_resolutions(cons
     std::vector<std::pair<std::string, std::string>> missing;
     std::vector<Print_Option> options = colour_options(model);
     if (options.size() != 2) return missing;
-    std::vector<Entry_Name> names = entry_names(model);
+    std::vector<Colour_Entry> names = named_entries(model);
     for (const Print_Choice& c : options[0].choices)
         for (const Print_Choice& r : options[1].choices) {
-            bool known = std::any_of(names.begin(), names.end(), [&](const Entry_Name& n) {
-                return n.colour == c.value && std::to_string(n.dpi) == r.value;
+            bool known = std::any_of(names.begin(), names.end(), [&](const Colour_Entry& n) {
+                return n.colour_part == c.value && std::to_string(n.dpi) == r.value;
             });
             if (!known) missing.emplace_back(c.keyword, r.keyword);
         }
@@ -122,13 +152,17 @@ void select_colour_entry(HT_Std_Plotter_Definition& model, const std::optional<s
     std::optional<Entry_Name> stored = split_entry_name(rcm.name);
     std::string colour = colour_value.value_or(stored ? stored->colour : "");
     std::string dpi = resolution_value.value_or(stored ? std::to_string(stored->dpi) : "");
-    std::u16string name = HT_Utf16(colour + "_" + dpi);
-    const HT_ResColorMem_Entry* entry = model.get_plotter_capabilities()->get_res_color_mem_capabilities()->find(name);
+    const std::vector<Colour_Entry> entries = colour_entries(model);
+    const Colour_Entry* entry =
+        dpi_value(dpi) ? choose_colour_entry(
+                             entries, [&](const Colour_Entry& e) { return e.colour_part == colour; }, *dpi_value(dpi),
+                             Dpi_Match::exact)
+                       : nullptr;
     if (!entry)
         throw Print_Option_Error("ColorModel and Resolution: the model has no " + colour + " mode at " + dpi + " dpi");
-    rcm.name = rcm.current.name = name;
-    rcm.current.color_code = is_colour_entry(*entry) ? colour_raster_code : monochrome_code;
-    rcm.current.resolution[0] = rcm.current.resolution[1] = static_cast<float>(split_entry_name(name)->dpi);
+    rcm.name = rcm.current.name = entry->name;
+    rcm.current.color_code = entry->colour ? colour_raster_code : monochrome_code;
+    rcm.current.resolution[0] = rcm.current.resolution[1] = static_cast<float>(entry->dpi);
 }
 
 }  // namespace trv8::printing

@@ -7,7 +7,7 @@
 #include "host/custom.h"
 #include "host/ht_string.h"
 #include "jobticket/read_job_inputs.h"
-#include "model_settings.h"
+#include "printing/model_settings.h"
 #include "option_building.h"
 #include "printing/paper_sources.h"
 

@@ -4,7 +4,7 @@
 #include "jobticket/job_conditions.h"
 #include "jobticket/model_option_tables.h"
 #include "jobticket/read_job_inputs.h"
-#include "model_settings.h"
+#include "printing/model_settings.h"
 
 namespace trv8::printing {
 

@@ -6,7 +6,7 @@
 #include "description/custom_settings_schema.h"
 #include "host/custom.h"
 #include "host/ht_string.h"
-#include "model_settings.h"
+#include "printing/model_settings.h"
 #include "option_building.h"
 
 namespace trv8::printing {
@@ -106,6 +106,7 @@ Print_Option option_of(const Setting_Row& row, const std::string& stored) {
     option.boolean = row.boolean;
     option.custom = row.custom;
     option.setting = row.setting;
+    option.stored = stored;
     for (const Value_Choice& c : row.choices) {
         option.choices.push_back(make_choice(c.keyword, c.text, c.text_ja, c.value));
         if (stored == c.value && option.default_choice.empty()) option.default_choice = c.keyword;

@@ -4,7 +4,7 @@
 #include "host/custom.h"
 #include "host/ht_string.h"
 #include "jobticket/model_option_tables.h"
-#include "model_settings.h"
+#include "printing/model_settings.h"
 #include "option_building.h"
 #include "option_texts.h"
 #include "setting_options.h"

@@ -7,7 +7,7 @@ packages=(cmake g++ ninja-build pkg-config nlohmann-json3-dev libcli11-dev libgt
           libmupdf-dev libmujs-dev libgumbo-dev libopenjp2-7-dev libjbig2dec0-dev libfreetype-dev libharfbuzz-dev
           zlib1g-dev pstoedit time dpkg-dev
           cups cups-daemon cups-client libcups2-dev
-          libpappl-dev cups-ipp-utils chromium curl
+          libpappl-dev libavahi-client-dev cups-ipp-utils chromium curl
           hershey-fonts-data plotutils)
 missing=()
 for p in "${packages[@]}"; do

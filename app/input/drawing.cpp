@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "drawing_reader.h"
+#include "drawing_scanner.h"
 #include "drawing_units.h"
 #include "embedded_data.h"
 #include "image_files.h"
@@ -25,11 +26,12 @@ Drawing read_drawing(std::string_view json_text, const std::string& source_name,
                      const Drawing_Limits& limits, const std::function<bool()>& cancelled,
                      const Drawing_Resolution& resolution) {
     Drawing drawing{source_name, {}};
-    Primitive_Reader reader(drawing.source_name, images, limits, scanned_units(json_text), resolution);
-    Json_List_Handler primitives{"primitives", [&](Json&& element, std::size_t i) { reader.take(element, i); },
-                                 cancelled};
-    Json json = parse_json(json_text, source_name, {limits.max_values}, primitives);
-    drawing.primitives = reader.finish(Json_Node::root(json, drawing.source_name));
+    const std::string_view units = scanned_units(json_text);
+    Primitive_Reader reader(drawing.source_name, images, limits, units, resolution);
+    if (auto primitives = scan_drawing(json_text, reader, {units, resolution, limits.max_values, cancelled}))
+        drawing.primitives = std::move(*primitives);
+    else
+        drawing.primitives = read_primitives(json_text, drawing.source_name, images, limits, cancelled, units, resolution);
     return drawing;
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "drawing_units.h"
+#include "json_document.h"
 #include "json_values.h"
 #include "rendition_reader.h"
 
@@ -61,11 +62,15 @@ Primitive_Reader::Primitive_Reader(const std::string& source, const Image_Files&
 void Primitive_Reader::take(const Json& element, std::size_t index) {
     if (m_error) return;
     try {
-        m_primitives.push_back(read_primitive(m_list.element_at(element, index), m_context));
+        m_primitives.push_back(read(element, index));
     } catch (const Input_Error& error) {
         m_error = error;
         m_primitives = {};
     }
+}
+
+Primitive Primitive_Reader::read(const Json& element, std::size_t index) {
+    return read_primitive(m_list.element_at(element, index), m_context);
 }
 
 std::vector<Primitive> Primitive_Reader::finish(const Json_Node& root) {
@@ -74,6 +79,17 @@ std::vector<Primitive> Primitive_Reader::finish(const Json_Node& root) {
     root.member("primitives").expect_array(0, std::numeric_limits<std::size_t>::max(), "a list of primitives");
     if (m_error) throw *m_error;
     return std::move(m_primitives);
+}
+
+std::vector<Primitive> read_primitives(std::string_view json_text, const std::string& source_name,
+                                       const Image_Files& images, const Drawing_Limits& limits,
+                                       const std::function<bool()>& cancelled, std::string_view units,
+                                       const Drawing_Resolution& resolution) {
+    Primitive_Reader reader(source_name, images, limits, units, resolution);
+    Json_List_Handler primitives{"primitives", [&](Json&& element, std::size_t i) { reader.take(element, i); },
+                                 cancelled};
+    Json json = parse_json(json_text, source_name, {limits.max_values}, primitives);
+    return reader.finish(Json_Node::root(json, source_name));
 }
 
 }  // namespace trv8::input

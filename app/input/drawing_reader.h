@@ -1,6 +1,7 @@
 #pragma once
 // Drawing JSON into primitives, one primitive at a time as the parse completes it.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,12 @@ public:
     // primitives after it are no longer read.
     void take(const Json& element, std::size_t index);
 
+    // Reads primitives[index], parsed on its own, and raises its error at once (Input_Error).
+    Primitive read(const Json& element, std::size_t index);
+
+    // What the primitives are read with: their lengths' scale and the drawing's budgets.
+    Shape_Context& context() { return m_context; }
+
     // The primitives of the document `root` (its "primitives" handed to take()), once its
     // "units" is found sound. Throws Input_Error.
     std::vector<Primitive> finish(const Json_Node& root);
@@ -40,5 +47,13 @@ private:
     std::vector<Primitive> m_primitives;
     std::optional<Input_Error> m_error;
 };
+
+// The primitives of a drawing's text as the full reader reads them, parsing the file into
+// values: what scan_drawing gives where it gives anything, and the drawing where it gives
+// nothing. Throws Input_Error, Input_Cancelled.
+std::vector<Primitive> read_primitives(std::string_view json_text, const std::string& source_name,
+                                       const Image_Files& images, const Drawing_Limits& limits,
+                                       const std::function<bool()>& cancelled, std::string_view units,
+                                       const Drawing_Resolution& resolution);
 
 }  // namespace trv8::input

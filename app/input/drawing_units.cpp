@@ -50,13 +50,23 @@ std::optional<std::string_view> string_value(std::string_view text, std::size_t 
     return text.substr(i + 1, end - i - 1);
 }
 
+// The characters the scan below looks at; a drawing is mostly digits and spaces, passed over.
+constexpr std::array<bool, 256> scanned_characters = [] {
+    std::array<bool, 256> table{};
+    for (unsigned char c : std::string_view("\"{}[],")) table[c] = true;
+    return table;
+}();
+
 }  // namespace
 
 std::string_view scanned_units(std::string_view text) {
+    // Most drawings name no unit: a search finds that at a fraction of the cost of the scan.
+    if (text.find("units") == std::string_view::npos) return "dots";
     int depth = 0;
     bool root_object = false, at_key = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
+        if (!scanned_characters[static_cast<unsigned char>(c)]) continue;
         if (c == '"') {
             std::size_t end = string_end(text, i);
             if (end == std::string_view::npos) break;
@@ -81,10 +91,16 @@ Drawing_Scale drawing_scale(std::string_view name, const Drawing_Resolution& res
     return {resolution.x / unit->units_per_inch, resolution.y / unit->units_per_inch, false};
 }
 
+bool units_accepted(std::string_view written, std::string_view scanned, const Drawing_Resolution& resolution) {
+    const Unit* unit = find_unit(written);
+    return unit && unit->name == scanned && (unit->units_per_inch == 0 || resolution_known(resolution));
+}
+
 void check_units(const Json_Node& root, std::string_view scanned, const Drawing_Resolution& resolution) {
     std::optional<Json_Node> node = root.find("units");
     if (!node) return;
     const Json& value = node->value();
+    if (value.is_string() && units_accepted(value.get_ref<const std::string&>(), scanned, resolution)) return;
     const Unit* unit = value.is_string() ? find_unit(value.get_ref<const std::string&>()) : nullptr;
     if (!unit) node->fail_expected("one of \"dots\", \"mm\", \"in\"");
     // Only a name written with escapes is parsed as a unit yet not found by the scan.

@@ -23,5 +23,7 @@ Drawing_Scale drawing_scale(std::string_view units, const Drawing_Resolution& re
 // Refuses a "units" of the parsed root that is not one of the units, differs from what the scan
 // found, or needs a resolution that is not known.
 void check_units(const Json_Node& root, std::string_view scanned, const Drawing_Resolution& resolution);
+// Whether check_units accepts a root whose "units" is the string `written`.
+bool units_accepted(std::string_view written, std::string_view scanned, const Drawing_Resolution& resolution);
 
 }  // namespace trv8::input

@@ -25,19 +25,38 @@ std::vector<P> points(const Json_Node& node, std::size_t min_count, Drawing_Budg
     return list;
 }
 
+// The range of a length in the drawing's unit: it is checked there, so that no scaled value can
+// overflow.
+double lowest_in_units(std::int64_t min, double dots_per_unit) { return double(min) / dots_per_unit; }
+double highest_in_units(std::int64_t max, double dots_per_unit) { return double(max) / dots_per_unit; }
+
+std::int64_t nearest_dot(double value, double dots_per_unit, std::int64_t min, std::int64_t max) {
+    return std::clamp(std::llround(value * dots_per_unit), static_cast<long long>(min), static_cast<long long>(max));
+}
+
 }  // namespace
 
 void Drawing_Budget::take(std::uint64_t count, const Json_Node& where) {
-    if (count > m_left)
+    if (!try_take(count))
         where.fail("the drawing has more than " + std::to_string(m_max) + " " + m_unit + ", the most a drawing may have");
+}
+
+bool Drawing_Budget::try_take(std::uint64_t count) {
+    if (count > m_left) return false;
     m_left -= count;
+    return true;
 }
 
 std::int64_t scaled_length(const Json_Node& node, double dots_per_unit, bool dots, std::int64_t min, std::int64_t max) {
     if (dots) return node.integer(min, max);
-    // The range is checked in the drawing's unit, so that no scaled value can overflow.
-    const double value = node.number(double(min) / dots_per_unit, double(max) / dots_per_unit);
-    return std::clamp(std::llround(value * dots_per_unit), static_cast<long long>(min), static_cast<long long>(max));
+    const double value = node.number(lowest_in_units(min, dots_per_unit), highest_in_units(max, dots_per_unit));
+    return nearest_dot(value, dots_per_unit, min, max);
+}
+
+std::optional<std::int64_t> scaled_number(double value, double dots_per_unit, std::int64_t min, std::int64_t max) {
+    if (!std::isfinite(value) || value < lowest_in_units(min, dots_per_unit) || value > highest_in_units(max, dots_per_unit))
+        return std::nullopt;
+    return nearest_dot(value, dots_per_unit, min, max);
 }
 
 HT_DCI_Point dci_point(const Json_Node& node, const Drawing_Scale& scale) {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "host/geometry.h"
@@ -20,6 +21,8 @@ public:
     // `unit` names what is counted, in the plural ("points").
     Drawing_Budget(std::uint64_t max, const char* unit) : m_max(max), m_left(max), m_unit(unit) {}
     void take(std::uint64_t count, const Json_Node& where);
+    // As take, without a place to name: false, and nothing taken, where take would fail.
+    bool try_take(std::uint64_t count);
 
 private:
     std::uint64_t m_max, m_left;
@@ -35,6 +38,23 @@ struct Drawing_Scale {
 
 // A length of the drawing in dots at `dots_per_unit`, which must lie in [min, max] dots.
 std::int64_t scaled_length(const Json_Node& node, double dots_per_unit, bool dots, std::int64_t min, std::int64_t max);
+
+// A number as the file writes it, read without a parsed value: `integer` when it is written
+// without fraction or exponent (and `whole` is then its value).
+struct Written_Number {
+    double value = 0;
+    std::int64_t whole = 0;
+    bool integer = false;
+};
+// A number of a drawing in a physical unit as scaled_length reads it; nothing where that fails.
+std::optional<std::int64_t> scaled_number(double value, double dots_per_unit, std::int64_t min, std::int64_t max);
+// As scaled_length; nothing where that would fail. Called for every coordinate: inline.
+inline std::optional<std::int64_t> scaled_length(const Written_Number& number, double dots_per_unit, bool dots,
+                                                 std::int64_t min, std::int64_t max) {
+    if (!dots) return scaled_number(number.value, dots_per_unit, min, max);
+    if (!number.integer || number.whole < min || number.whole > max) return std::nullopt;
+    return number.whole;
+}
 
 HT_DCI_Point dci_point(const Json_Node& node, const Drawing_Scale& scale);  // [x, y], integers in dots
 HT_Point float_point(const Json_Node& node, const Drawing_Scale& scale);    // [x, y], numbers

@@ -4,13 +4,6 @@
 
 namespace trv8::input {
 
-namespace {
-
-// The cancel question costs a call; every so many values is often enough to answer Ctrl-C at once.
-constexpr std::size_t cancel_check_values = 1 << 16;
-
-}  // namespace
-
 bool Json_Builder::key(std::string& key) {
     m_tracker.key(key);
     auto& members = static_cast<Json::object_t::Container&>(m_open.back()->get_ref<Json::object_t&>());
@@ -81,9 +74,7 @@ void Json_Builder::element_done() {
 }
 
 void Json_Builder::check_cancel() {
-    if (m_list_handler && m_list_handler->cancelled && m_tracker.values() % cancel_check_values == 0 &&
-        m_list_handler->cancelled())
-        throw Input_Cancelled("cancelled while the file was read");
+    if (m_list_handler && m_tracker.values() % cancel_check_values == 0) check_cancelled(m_list_handler->cancelled);
 }
 
 }  // namespace trv8::input

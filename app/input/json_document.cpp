@@ -42,6 +42,10 @@ Json parse(std::string_view text, const std::string& source_name, const Json_Lim
 
 }  // namespace
 
+void check_cancelled(const std::function<bool()>& cancelled) {
+    if (cancelled && cancelled()) throw Input_Cancelled("cancelled while the file was read");
+}
+
 Json parse_json(std::string_view text, const std::string& source_name, const Json_Limits& limits) {
     return parse(text, source_name, limits, nullptr);
 }

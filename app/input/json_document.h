@@ -37,6 +37,12 @@ struct Json_List_Handler {
     std::function<bool()> cancelled;  // asked now and then; true stops the parse with Input_Cancelled
 };
 
+// How often a parse asks whether the user cancelled: every so many values is often enough to
+// answer Ctrl-C at once, and the question costs a call.
+inline constexpr std::size_t cancel_check_values = 1 << 16;
+// Raises Input_Cancelled if `cancelled` (which may be empty) answers true.
+void check_cancelled(const std::function<bool()>& cancelled);
+
 // As parse_json, with `list` handed over: the document holds that list empty.
 Json parse_json(std::string_view text, const std::string& source_name, const Json_Limits& limits,
                 const Json_List_Handler& list);

@@ -46,9 +46,14 @@ const std::vector<std::string_view>& rendition_keys() {
     return keys;
 }
 
-HT_Rendition_Attributes read_rendition(const Json_Node& primitive, Drawing_Budget& budget, const Drawing_Scale& scale) {
+HT_Rendition_Attributes default_rendition() {
     HT_Rendition_Attributes a;
     a.fill_pattern = solid_fill_pattern;
+    return a;
+}
+
+HT_Rendition_Attributes read_rendition(const Json_Node& primitive, Drawing_Budget& budget, const Drawing_Scale& scale) {
+    HT_Rendition_Attributes a = default_rendition();
     if (auto v = primitive.find("color")) a.color = rgb_color(*v);
     if (auto v = primitive.find("color_index")) a.color_index = static_cast<std::int32_t>(v->integer(0, 255));
     if (auto v = primitive.find("line_weight")) 

@@ -12,8 +12,11 @@ namespace trv8::input {
 // The keys of the attributes, allowed on every primitive.
 const std::vector<std::string_view>& rendition_keys();
 
-// The attributes given on `primitive`; the ones left out keep the host's defaults, except the
-// fill pattern, which defaults to solid (64) so that polygons are filled by the plotter.
+// The attributes of a primitive that gives none: the host's defaults, except the fill pattern,
+// which is solid (64) so that polygons are filled by the plotter.
+HT_Rendition_Attributes default_rendition();
+
+// The attributes given on `primitive`; the ones left out keep default_rendition()'s.
 // Line weights and clip contours are lengths of the drawing, turned into dots by `scale`.
 HT_Rendition_Attributes read_rendition(const Json_Node& primitive, Drawing_Budget& budget, const Drawing_Scale& scale);
 

@@ -12,17 +12,20 @@ namespace {
 constexpr double full_turn = static_cast<double>(static_cast<float>(2 * std::numbers::pi));
 constexpr double max_angle = 1e6;  // radians
 
+// The fewest points of each list.
+constexpr std::size_t polyline_points = 1, polygon_points = 3, triangle_strip_points = 3;
+
 Shape read_polyline(const Json_Node& p, Shape_Context& c) {
-    return Polyline{dci_points(p.member("points"), 1, c.budget, c.scale)};
+    return Polyline{dci_points(p.member("points"), polyline_points, c.budget, c.scale)};
 }
 Shape read_polygon(const Json_Node& p, Shape_Context& c) {
-    return Polygon{dci_points(p.member("points"), 3, c.budget, c.scale)};
+    return Polygon{dci_points(p.member("points"), polygon_points, c.budget, c.scale)};
 }
 Shape read_polygon_float(const Json_Node& p, Shape_Context& c) {
-    return Polygon_Float{float_points(p.member("points"), 3, c.budget, c.scale)};
+    return Polygon_Float{float_points(p.member("points"), polygon_points, c.budget, c.scale)};
 }
 Shape read_triangle_strip(const Json_Node& p, Shape_Context& c) {
-    return Triangle_Strip{dci_points(p.member("points"), 3, c.budget, c.scale)};
+    return Triangle_Strip{dci_points(p.member("points"), triangle_strip_points, c.budget, c.scale)};
 }
 
 Shape read_elliptical_arc(const Json_Node& p, Shape_Context& c) {
@@ -62,6 +65,18 @@ const std::vector<Shape_Reader>& shape_readers() {
         {Bitonal_Image::type_name, {"position", "file", "size"}, false, read_bitonal_image},
     };
     return readers;
+}
+
+std::optional<Shape> points_shape(std::string_view type_name, bool position, std::vector<HT_DCI_Point>&& points) {
+    if (position) {
+        if (type_name != Dot::type_name || points.size() != 1) return std::nullopt;
+        return Dot{points[0]};
+    }
+    if (type_name == Polyline::type_name && points.size() >= polyline_points) return Polyline{std::move(points)};
+    if (type_name == Polygon::type_name && points.size() >= polygon_points) return Polygon{std::move(points)};
+    if (type_name == Triangle_Strip::type_name && points.size() >= triangle_strip_points)
+        return Triangle_Strip{std::move(points)};
+    return std::nullopt;
 }
 
 const Shape_Reader* find_shape_reader(std::string_view type_name) {

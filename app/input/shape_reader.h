@@ -1,6 +1,7 @@
 #pragma once
 // The primitive types of the drawing file and the readers of their shapes.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,10 @@ struct Shape_Reader {
 const std::vector<Shape_Reader>& shape_readers();
 // The reader of `type_name`, or null.
 const Shape_Reader* find_shape_reader(std::string_view type_name);
+// The shape of a primitive read without a parsed value that gives only its type and its list
+// of points (or, `position`, a point's position as its one point); nothing where the full
+// reader would not read it so: another type, the other key, too few points.
+std::optional<Shape> points_shape(std::string_view type_name, bool position, std::vector<HT_DCI_Point>&& points);
 // The type names, quoted and separated by commas, for messages.
 std::string shape_type_list();
 

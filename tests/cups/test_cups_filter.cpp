@@ -6,6 +6,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -177,6 +178,40 @@ TEST_F(Filter, ReadsTheDocumentFromStandardInput) {
                                  (dir / "stdin.prn").string());
     ASSERT_EQ(0, last_status) << messages;
     EXPECT_EQ(filter("TRV8_3000", "").job, trv8::test::read_bytes(dir / "stdin.prn"));
+}
+
+// Copies of a document of several pages: collated sets when the job asks (Collate, or IPP's
+// multiple-document-handling), the pages sent again each once; else, as CUPS has it by default,
+// the plotter replots each page.
+TEST_F(Filter, CopiesOfADocumentAreCollatedSetsWhenTheJobAsks) {
+    const fs::path pdf = dir / "sheets.pdf";
+    trv8::test::write_pdf(pdf, 2);
+    const Filter_Run once = filter("TRV8_3100", "", "1", pdf);
+    ASSERT_EQ(0, once.status) << once.messages;
+    std::vector<std::uint8_t> two_sets = once.job;
+    two_sets.insert(two_sets.end(), once.job.begin(), once.job.end());
+    for (const char* options : {"Collate=True", "multiple-document-handling=separate-documents-collated-copies"}) {
+        const Filter_Run sets = filter("TRV8_3100", options, "2", pdf);
+        ASSERT_EQ(0, sets.status) << sets.messages;
+        EXPECT_TRUE(sets.job == two_sets) << options << ": the pages 1, 2, 1, 2, each once";
+        // CUPS counts each page sent: two sets of two.
+        EXPECT_NE(std::string::npos, sets.messages.find("PAGE: 4 1")) << sets.messages;
+        EXPECT_EQ(std::string::npos, sets.messages.find("PAGE: 5 1")) << sets.messages;
+    }
+    for (const char* options : {"", "Collate=False", "multiple-document-handling=separate-documents-uncollated-copies",
+                                "Collate=True page-ranges=2"}) {
+        const fs::path out = dir / "uncollated.prn";
+        const Filter_Run replotted = filter("TRV8_3100", options, "2", pdf);
+        ASSERT_EQ(0, replotted.status) << replotted.messages;
+        trv8::test::write_file(out, std::string(replotted.job.begin(), replotted.job.end()));
+        const auto pieces = trv8::test::read_job(out);
+        const auto pjl = trv8::decoder::pjl_lines(pieces);
+        const bool one_page = std::string(options).find("page-ranges") != std::string::npos;
+        EXPECT_EQ(one_page ? 1 : 2, std::count(pjl.begin(), pjl.end(), "@PJL JOB")) << options;
+        const auto replots = trv8::decoder::find_hpgl(pieces, "RP");
+        ASSERT_EQ(one_page ? 1u : 2u, replots.size()) << options;
+        EXPECT_EQ("RP1;", replots[0]->text) << options;
+    }
 }
 
 }  // namespace

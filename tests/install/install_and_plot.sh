@@ -19,6 +19,12 @@ mv "$prefix" "$prefix.moved"
 prefix=$prefix.moved
 "$prefix/bin/trv8plot" plot -o moved.prn
 cmp job.prn moved.prn
+# The preview and configure's dialog windows come from modules of their own, installed beside
+# the driver module.
+"$prefix/bin/trv8plot" preview job.prn -o job.png | grep -q 'job.png: '
+cp "$prefix"/share/doc/*/examples/default_config.json config.json
+QT_QPA_PLATFORM=offscreen "$prefix/bin/trv8plot" configure --config config.json --screenshot dialog.png >/dev/null 2>&1
+test -s dialog.png
 test -f "$prefix/share/man/man1/trv8plot.1"
 bash -n "$prefix/share/bash-completion/completions/trv8plot"
 ls "$prefix"/share/doc/*/configuration.md >/dev/null

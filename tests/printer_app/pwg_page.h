@@ -1,5 +1,5 @@
 #pragma once
-// PWG raster pages as IPP Everywhere clients send them.
+// PWG raster and URF (Apple raster) pages as IPP Everywhere clients send them.
 
 #include <filesystem>
 #include <string>
@@ -16,5 +16,10 @@ struct Pwg_Page {
 
 // Writes a one-page PWG raster file; false when it cannot.
 bool write_pwg_page(const std::filesystem::path& file, const Pwg_Page& page);
+
+// Writes the page as a one-page URF file, encoded here rather than by CUPS, whose reader PAPPL
+// uses: "UNIRAST\0", the page count, a 32-byte page header, then each line as a repeat count
+// and runs of pixels (PackBits-like). Gray pages only; false when it cannot.
+bool write_urf_page(const std::filesystem::path& file, const Pwg_Page& page);
 
 }  // namespace printer_app_test

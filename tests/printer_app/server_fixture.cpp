@@ -206,6 +206,13 @@ int Printer_App_Server::stop() {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+bool Printer_App_Server::running() {
+    if (m_pid <= 0) return false;
+    if (::waitpid(m_pid, nullptr, WNOHANG) == 0) return true;
+    m_pid = -1;
+    return false;
+}
+
 std::string Printer_App_Server::printer_uri(const std::string& name) const {
     return "ipp://127.0.0.1:" + std::to_string(m_port) + "/ipp/print/" + name;
 }

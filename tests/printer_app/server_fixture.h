@@ -65,6 +65,8 @@ public:
     bool start();
     // Asks it to shut down (SIGTERM) and waits for it; answers its exit status, -1 if killed.
     int stop();
+    // Whether the server process is still there (it has not exited or died).
+    bool running();
 
     const fs::path& dir() const { return m_dir; }
     int port() const { return m_port; }

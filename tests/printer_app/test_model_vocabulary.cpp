@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "app_context.h"
 #include "jobticket/model_option_tables.h"
+#include "job_setup.h"
 #include "media_names.h"
 #include "vendor_settings.h"
 
@@ -61,7 +66,7 @@ TEST(Model_Vocabulary, SourcesTraysAndEmulationsAreUniqueKeywordsOfTheModelsRows
         }
         EXPECT_EQ(sources.size(), printer_model.sources.size()) << model.driver_name;
         EXPECT_EQ(printer_model.sources.size(),
-                  std::min<std::size_t>(max_paper_sources, jobticket::paper_source_count(model.device_id)));
+                  static_cast<std::size_t>(jobticket::paper_source_count(model.device_id)));
         // The output bins and emulations are the entries of the model's rows, where it offers them.
         const printing::Print_Option* emulation = model.option("EndEmulation");
         const std::vector<Option_Choice> lists[] = {printer_model.trays,
@@ -126,6 +131,161 @@ TEST(Model_Vocabulary, SettingValuesAreTakenOnlyWithinTheModelsChoices) {
     for (const Vendor_Setting* offered : offered_settings(*first))
         EXPECT_TRUE(std::string(offered->name) != "trv8-user-code" && std::string(offered->name) != "trv8-left-margin")
             << offered->name;
+}
+
+// New defaults as PAPPL's form gives them (a ticked box is "on"): the first value the model does
+// not take is named by its label; settings the model does not offer are left to PAPPL.
+TEST(Model_Vocabulary, RefusedDefaultNamesTheFirstValueTheModelDoesNotTake) {
+    const Model* model = context().catalogue().find("trv8_4200");
+    ASSERT_NE(model, nullptr);
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> values;
+        std::string refusal;  // empty: taken
+    };
+    const std::vector<Case> cases = {
+        {{{"trv8-mirror", "on"}, {"trv8-top-margin", "200"}, {"trv8-plot-position", "left"}}, ""},
+        {{{"trv8-mirror", "false"}, {"trv8-top-margin", "12mm"}}, "Top margin (mm): expected"},
+        {{{"trv8-mirror", "yes"}}, "Mirror image: expected true or false, got \"yes\""},
+        {{{"trv8-left-margin", "0"}, {"trv8-bottom-margin", "-5"}}, "Bottom margin (mm): expected"},
+        {{{"print-color-mode", "bogus"}, {"trv8-no-such-setting", "x"}}, ""},
+    };
+    for (const Case& c : cases) {
+        cups_option_t* options = nullptr;
+        int count = 0;
+        for (const auto& [name, value] : c.values) count = cupsAddOption(name, value, count, &options);
+        const std::optional<std::string> refused = refused_default(*model, count, options);
+        cupsFreeOptions(count, options);
+        if (c.refusal.empty()) EXPECT_FALSE(refused) << *refused;
+        else {
+            ASSERT_TRUE(refused) << c.refusal;
+            EXPECT_EQ(refused->rfind(c.refusal, 0), 0u) << *refused;
+        }
+    }
+}
+
+// The one choice of a colour entry: the PPD's exact colour and resolution, IPP's colour class
+// at the nearest resolution (the first of equals, in the model's order).
+TEST(Model_Vocabulary, ColourEntryChoiceIsExactForThePpdAndNearestForIpp) {
+    const std::vector<printing::Colour_Entry> entries = {{u"Monochrome_600", "Monochrome", 600, false},
+                                                         {u"Red_Black_600", "Red_Black", 600, true},
+                                                         {u"Color_600", "Color", 600, true},
+                                                         {u"Monochrome_300", "Monochrome", 300, false}};
+    auto part = [](const char* name) { return [name](const printing::Colour_Entry& e) { return e.colour_part == name; }; };
+    auto colour = [](bool c) { return [c](const printing::Colour_Entry& e) { return e.colour == c; }; };
+    using printing::Dpi_Match;
+    struct Case {
+        std::function<bool(const printing::Colour_Entry&)> wanted;
+        int dpi;
+        Dpi_Match match;
+        const char16_t* chosen;  // null: none
+    };
+    const Case cases[] = {
+        {part("Color"), 600, Dpi_Match::exact, u"Color_600"},
+        {part("Color"), 300, Dpi_Match::exact, nullptr},
+        {part("Monochrome"), 300, Dpi_Match::exact, u"Monochrome_300"},
+        {colour(true), 300, Dpi_Match::nearest, u"Red_Black_600"},
+        {colour(false), 400, Dpi_Match::nearest, u"Monochrome_300"},
+        {colour(false), 500, Dpi_Match::nearest, u"Monochrome_600"},
+        {part("Blue"), 600, Dpi_Match::nearest, nullptr},
+    };
+    for (const Case& c : cases) {
+        const printing::Colour_Entry* entry = printing::choose_colour_entry(entries, c.wanted, c.dpi, c.match);
+        if (!c.chosen) EXPECT_EQ(entry, nullptr) << c.dpi;
+        else {
+            ASSERT_NE(entry, nullptr) << c.dpi;
+            EXPECT_TRUE(entry->name == c.chosen) << c.dpi;
+        }
+    }
+}
+
+// PAPPL holds 16 output bins and 16 sources; the rest of a model's are the choices of a setting
+// of their own, offered by the models that have more.
+TEST(Model_Vocabulary, TraysAndSourcesPastPapplsSixteenAreSettingsOfTheirOwn) {
+    std::size_t models_with_more = 0;
+    for (const Printer_Model& printer_model : context().printer_models()) {
+        const Model& model = *printer_model.model;
+        const Vendor_Setting* more_trays = nullptr;
+        const Vendor_Setting* more_sources = nullptr;
+        for (const Vendor_Setting* offered : offered_settings(model)) {
+            if (std::string(offered->name) == "trv8-output-bin-more") more_trays = offered;
+            if (std::string(offered->name) == "trv8-media-source-more") more_sources = offered;
+        }
+        EXPECT_EQ(more_trays != nullptr, printer_model.trays.size() > 16) << model.driver_name;
+        EXPECT_EQ(more_sources != nullptr, printer_model.sources.size() > 16) << model.driver_name;
+        if (more_trays || more_sources) ++models_with_more;
+        if (more_trays) {
+            const std::vector<Option_Choice> choices = keyword_choices(model, *more_trays);
+            ASSERT_EQ(choices.size(), printer_model.trays.size() - 16 + 1) << model.driver_name;
+            EXPECT_EQ(choices[0].keyword, "none");
+            for (std::size_t i = 1; i < choices.size(); ++i)
+                EXPECT_EQ(choices[i].choice, printer_model.trays[15 + i].choice) << model.driver_name;
+        }
+        if (more_sources) {
+            const std::vector<Option_Choice> choices = keyword_choices(model, *more_sources);
+            ASSERT_EQ(choices.size(), printer_model.sources.size() - 16 + 1) << model.driver_name;
+            for (std::size_t i = 1; i < choices.size(); ++i) {
+                EXPECT_EQ(choices[i].keyword, printer_model.sources[15 + i].keyword) << model.driver_name;
+                EXPECT_EQ(choices[i].choice, printer_model.sources[15 + i].choice) << model.driver_name;
+            }
+            EXPECT_EQ(stored_ipp_value(model, *more_sources), "none");
+        }
+    }
+    EXPECT_EQ(models_with_more, 5u);  // the 3000, 3050, 4200, 6000F and 6100F
+}
+
+// Which output bin and source a job gets: a tray or source past PAPPL's 16 named by the job
+// wins; the printer's default one only when the job names no output bin or source itself.
+TEST(Model_Vocabulary, TraysAndSourcesPastSixteenTakeThePlaceOfTheJobsUnlessItNamesItsOwn) {
+    const Printer_Model* printer_model = context().find("trv8_6100f");
+    ASSERT_NE(printer_model, nullptr);
+    ASSERT_GT(printer_model->trays.size(), 17u);
+    ASSERT_GT(printer_model->sources.size(), 17u);
+    const Model& model = *printer_model->model;
+    const Option_Choice& own_tray = printer_model->trays[1];
+    const Paper_Source& own_source = printer_model->sources[1];
+    const Option_Choice& tray_16 = printer_model->trays[16];
+    const Option_Choice& tray_17 = printer_model->trays[17];
+    const Paper_Source& source_17 = printer_model->sources[17];
+    const Vendor_Values defaults = {{"trv8-output-bin-more", tray_17.keyword},
+                                    {"trv8-media-source-more", source_17.keyword}};
+    struct Case {
+        std::string job_tray_more, job_source_more;  // empty: the job names none
+        Named_By_Job named;
+        std::string tray, source;                    // the choices the job gets
+    };
+    const Case cases[] = {
+        {tray_16.keyword, "", {true, true}, tray_16.choice, own_source.choice},
+        {"", "", {false, false}, tray_17.choice, source_17.choice},
+        {"", "", {true, true}, own_tray.choice, own_source.choice},
+        {"none", "none", {false, false}, own_tray.choice, own_source.choice},
+        {"", source_17.keyword, {true, true}, own_tray.choice, source_17.choice},
+    };
+    for (const Case& c : cases) {
+        pappl_pr_options_t options{};
+        const Media_Size& size = model.sizes.front();
+        std::snprintf(options.media.size_name, sizeof options.media.size_name, "%s", printer_model->media.front().c_str());
+        options.media.size_width = static_cast<int>(size.width_mm * 100 + 0.5);
+        options.media.size_length = static_cast<int>(size.length_mm * 100 + 0.5);
+        std::snprintf(options.media.source, sizeof options.media.source, "%s", own_source.keyword.c_str());
+        std::snprintf(options.output_bin, sizeof options.output_bin, "%s", own_tray.keyword.c_str());
+        options.printer_resolution[0] = options.printer_resolution[1] = model.raster_entries.front().dpi;
+        cups_option_t* vendor = nullptr;
+        int count = 0;
+        if (!c.job_tray_more.empty()) count = cupsAddOption("trv8-output-bin-more", c.job_tray_more.c_str(), count, &vendor);
+        if (!c.job_source_more.empty())
+            count = cupsAddOption("trv8-media-source-more", c.job_source_more.c_str(), count, &vendor);
+        options.num_vendor = count;
+        options.vendor = vendor;
+        const Job_Setup setup = job_setup(*printer_model, defaults, {}, options, c.named, false, 1);
+        cupsFreeOptions(count, vendor);
+        std::string tray, source;  // the last choice of each is the one that counts
+        for (const auto& [keyword, choice] : setup.choices) {
+            if (keyword == "OutputBin") tray = choice;
+            if (keyword == "InputSlot") source = choice;
+        }
+        EXPECT_EQ(tray, c.tray) << c.job_tray_more << "/" << c.named.output_bin;
+        EXPECT_EQ(source, c.source) << c.job_source_more << "/" << c.named.media_source;
+    }
 }
 
 // The printer's attributes and the PPD's options are one set of choices: a value of either

@@ -61,25 +61,31 @@ protected:
         return dec::decode(std::span(reinterpret_cast<const std::uint8_t*>(m_last_job.data()), m_last_job.size()));
     }
 
-    Command_Result print_pwg(const Pwg_Page& page, const std::string& job_attributes) {
+    Command_Result print_pwg(const Pwg_Page& page, const std::string& job_attributes,
+                             const std::string& printer = printer_name) {
         const fs::path file = dir() / "page.pwg";
         EXPECT_TRUE(write_pwg_page(file, page));
-        const fs::path test = write_test_file(dir(), "print-pwg",
+        return print_raster(file, "image/pwg-raster", job_attributes, printer);
+    }
+
+    Command_Result print_raster(const fs::path& file, const std::string& format, const std::string& job_attributes,
+                                const std::string& printer = printer_name) {
+        const fs::path test = write_test_file(dir(), "print-raster",
                                               "  OPERATION Print-Job\n"
                                               "  GROUP operation-attributes-tag\n"
                                               "  ATTR charset attributes-charset utf-8\n"
                                               "  ATTR naturalLanguage attributes-natural-language en\n"
                                               "  ATTR uri printer-uri $uri\n"
                                               "  ATTR name requesting-user-name test\n"
-                                              "  ATTR mimeMediaType document-format image/pwg-raster\n"
+                                              "  ATTR mimeMediaType document-format " + format + "\n"
                                               "  GROUP job-attributes-tag\n" +
                                                   job_attributes + "\n  FILE " + file.string() +
                                                   "\n  STATUS successful-ok\n  DISPLAY job-state\n"
                                                   "  DISPLAY job-state-message\n");
-        return server().ipptool(server().printer_uri(printer_name), test);
+        return server().ipptool(server().printer_uri(printer), test);
     }
 
-    Command_Result printer_attributes(const std::string& names) {
+    Command_Result printer_attributes(const std::string& names, const std::string& printer = printer_name) {
         const fs::path test = write_test_file(dir(), "attributes",
                                               "  OPERATION Get-Printer-Attributes\n"
                                               "  GROUP operation-attributes-tag\n"
@@ -88,7 +94,7 @@ protected:
                                               "  ATTR uri printer-uri $uri\n"
                                               "  ATTR keyword requested-attributes " +
                                                   names + "\n  STATUS successful-ok\n");
-        return server().ipptool(server().printer_uri(printer_name), test);
+        return server().ipptool(server().printer_uri(printer), test);
     }
 
     std::string m_last_job;
@@ -186,6 +192,26 @@ TEST_F(Printer_App, PwgRasterPageArrivesAsTheDriversJobWithItsRasterRows) {
     EXPECT_NEAR(raster.inked_rows, 877, 3);
 }
 
+// URF, what Apple clients send, through PAPPL's raster path like a PWG page.
+TEST_F(Printer_App, UrfPageArrivesAsTheDriversJobWithItsRasterRows) {
+    const fs::path file = dir() / "page.urf";
+    ASSERT_TRUE(write_urf_page(file, Pwg_Page{}));
+    Command_Result r = print_raster(file, "image/urf",
+                                    "  ATTR collection media-col {\n"
+                                    "    MEMBER keyword media-source by-pass-tray\n"
+                                    "    MEMBER keyword media-size-name iso_a4_210x297mm\n"
+                                    "  }\n");
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    const std::vector<dec::Piece> job = next_job();
+    EXPECT_TRUE(contains(dec::pjl_lines(job), "@PJL EOJ"));
+    EXPECT_TRUE(contains(dec::device_payloads(job), "52@A4.Plain")) << ::testing::PrintToString(dec::device_payloads(job));
+    const Raster_Summary raster = raster_summary(job);
+    EXPECT_GE(raster.rasters, 1);
+    ASSERT_FALSE(raster.widths.empty());
+    for (long width : raster.widths) EXPECT_EQ(width, 2362);
+    EXPECT_NEAR(raster.inked_rows, 877, 3);
+}
+
 TEST_F(Printer_App, ColourAndGrayPagesArriveInTheirRasterModes) {
     struct Case {
         std::string type, color_mode;
@@ -241,6 +267,69 @@ TEST_F(Printer_App, PdfDocumentArrivesAsTheDriversJobWithItsVectors) {
     EXPECT_EQ(replot->ints(), std::vector<long>{1});
 }
 
+// The PJL jobs of a delivery, one a picture: each with the number of its HP-GL/2 commands but
+// the replot (which tells the pages apart) and its replot count ("RP"; 0 when none).
+struct Picture_Job {
+    std::size_t commands = 0;
+    long replots = 0;
+};
+
+std::vector<Picture_Job> picture_jobs(const std::vector<dec::Piece>& pieces) {
+    std::vector<Picture_Job> jobs;
+    for (const dec::Piece& piece : pieces) {
+        if (piece.kind == dec::Kind::Pjl && piece.text.starts_with("@PJL JOB")) jobs.emplace_back();
+        if (jobs.empty() || piece.kind != dec::Kind::Hpgl) continue;
+        if (piece.is_hpgl("RP")) jobs.back().replots = piece.ints().empty() ? 0 : piece.ints().front();
+        else ++jobs.back().commands;
+    }
+    return jobs;
+}
+
+// Two copies of a two-page PDF: collated sets (IPP's default, PAPPL's too) are the pages sent
+// again, each once; uncollated, the plotter replots each page.
+TEST_F(Printer_App, CopiesOfAMultiPageDocumentAreCollatedSetsUnlessTheJobSaysOtherwise) {
+    const fs::path file = dir() / "two-pages.pdf";
+    std::ofstream(file, std::ios::binary) << trv8::test::pdf_document(
+        210, 297, {trv8::test::paint_lines, trv8::test::paint_areas});
+    struct Case {
+        std::string handling;          // multiple-document-handling; empty: none given
+        std::vector<int> page_order;   // 0 the first page, 1 the second
+        long replots;
+    };
+    const Case cases[] = {
+        {"", {0, 1, 0, 1}, 0},
+        {"separate-documents-collated-copies", {0, 1, 0, 1}, 0},
+        {"separate-documents-uncollated-copies", {0, 1}, 1},
+    };
+    std::vector<std::size_t> page_commands;  // of each page, from the first case
+    for (const Case& c : cases) {
+        const std::string handling =
+            c.handling.empty() ? "" : "  ATTR keyword multiple-document-handling " + c.handling + "\n";
+        const fs::path test = write_test_file(dir(), "print-copies",
+                                              "  OPERATION Print-Job\n"
+                                              "  GROUP operation-attributes-tag\n"
+                                              "  ATTR charset attributes-charset utf-8\n"
+                                              "  ATTR naturalLanguage attributes-natural-language en\n"
+                                              "  ATTR uri printer-uri $uri\n"
+                                              "  ATTR name requesting-user-name test\n"
+                                              "  ATTR mimeMediaType document-format application/pdf\n"
+                                              "  GROUP job-attributes-tag\n"
+                                              "  ATTR integer copies 2\n" +
+                                                  handling + "  FILE " + file.string() + "\n  STATUS successful-ok\n");
+        Command_Result r = server().ipptool(server().printer_uri(printer_name), test);
+        ASSERT_EQ(r.exit_code, 0) << r.output;
+        const std::vector<Picture_Job> jobs = picture_jobs(next_job());
+        ASSERT_EQ(jobs.size(), c.page_order.size()) << c.handling;
+        if (page_commands.empty()) page_commands = {jobs[0].commands, jobs[1].commands};
+        ASSERT_NE(page_commands[0], page_commands[1]) << "the two pages look alike";
+        for (std::size_t i = 0; i < jobs.size(); ++i) {
+            EXPECT_EQ(jobs[i].commands, page_commands[static_cast<std::size_t>(c.page_order[i])])
+                << c.handling << ", job " << i;
+            EXPECT_EQ(jobs[i].replots, c.replots) << c.handling << ", job " << i;
+        }
+    }
+}
+
 TEST_F(Printer_App, ValuesTheModelDoesNotTakeAbortTheJobAndSendNothing) {
     struct Case {
         std::string attribute, message;
@@ -257,6 +346,27 @@ TEST_F(Printer_App, ValuesTheModelDoesNotTakeAbortTheJobAndSendNothing) {
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.attribute << "\n" << r.output;
     }
     EXPECT_EQ(shared->listener.jobs_received(), shared->jobs_seen);
+}
+
+// The device lists of the Add Printer page and of `devices` on a machine without avahi-daemon
+// (the test machines run none): the local kinds are listed, DNS-SD is left out with a message,
+// and the server stays up.
+TEST_F(Printer_App, DeviceListsWithoutAvahiDaemonLeaveOutDnsSdAndKeepTheServerUp) {
+    Command_Result page = run_command("curl -s --max-time 60 '" + server().web_url("/addprinter") + "'");
+    EXPECT_EQ(page.exit_code, 0) << page.output;
+    EXPECT_NE(page.output.find("<select name=\"device_uri\""), std::string::npos) << page.output;
+    EXPECT_NE(page.output.find("<option value=\"socket\">"), std::string::npos) << page.output;
+    EXPECT_NE(page.output.find("trv8_3500c"), std::string::npos) << page.output;
+
+    Command_Result devices = server().subcommand("devices");
+    EXPECT_EQ(devices.exit_code, 0) << devices.output;
+    if (run_command("pgrep -x avahi-daemon").exit_code != 0) {
+        EXPECT_NE(devices.output.find("not looked for with DNS-SD"), std::string::npos) << devices.output;
+    }
+
+    EXPECT_TRUE(server().running()) << server().log();
+    Command_Result r = printer_attributes("printer-state");
+    EXPECT_EQ(r.exit_code, 0) << r.output << server().log();
 }
 
 // Headless Chromium, as root only without its sandbox.
@@ -310,6 +420,103 @@ TEST_F(Printer_App, SettingsPageShowsTheModelsSettingsAndAChangeThereChangesTheN
     EXPECT_TRUE(contains(dec::device_commands(job), "MS-1,6,2;"));  // before the QUILL switch
     EXPECT_TRUE(contains(dec::device_payloads(job), "!-1,1,2@QLL"));
     EXPECT_GT(raster_summary(job).inked_rows, 100);
+}
+
+// A value the model does not take, typed on the settings page (or sent by
+// Set-Printer-Attributes), is refused when it is saved: the page says what was wrong and every
+// earlier value stays (here the mirror, ticked
+// by the test before, although the refused forms untick it). The 3500C has no margins; a
+// 4200 beside it has four.
+TEST_F(Printer_App, SettingsPageRefusesABadValueOnSaveAndKeepsTheOldValues) {
+    const std::string margins_printer = "plotter4200";
+    Command_Result added = server().subcommand("add -d " + margins_printer + " -m trv8_4200 -v socket://127.0.0.1:" +
+                                               std::to_string(shared->listener.port()));
+    ASSERT_EQ(added.exit_code, 0) << added.output;
+    struct Case {
+        std::string printer, field, value, message;
+    };
+    const Case cases[] = {
+        {printer_name, "trv8-user-code", "12a4",
+         "User code (up to 8 digits): expected a user code of up to 8 digits 0 to 9, got &quot;12a4&quot;"},
+        {printer_name, "trv8-user-code", "123456789", "got &quot;123456789&quot;"},
+        {printer_name, "trv8-user-code", "<b>1", "got &quot;&lt;b"},
+        {printer_name, "trv8-end-emulation", "bogus", "Emulation after the job: expected one of none, previous, quill"},
+        {margins_printer, "trv8-top-margin", "201", "Top margin (mm): expected"},
+        {margins_printer, "trv8-left-margin", "-1", "Left margin (mm): expected"},
+        {margins_printer, "trv8-bottom-margin", "ten", "Bottom margin (mm): expected"},
+    };
+    for (const Case& c : cases) {
+        const std::string page = server().web_url("/" + c.printer + "/printing");
+        Form_Fields fields = form_fields(run_command("curl -s --max-time 30 '" + page + "'").output);
+        ASSERT_FALSE(fields.empty()) << c.printer;
+        set_field(fields, "trv8-mirror", "");
+        set_field(fields, c.field, c.value);
+        const std::string saved =
+            run_command("curl -s --max-time 30 --data '" + url_encoded(fields) + "' '" + page + "'").output;
+        const std::size_t banner = saved.find("<div class=\"banner\">");
+        const std::string shown = banner == std::string::npos ? "no banner" : saved.substr(banner, 300);
+        EXPECT_EQ(shown.find("<div class=\"banner\">Not saved: "), 0u) << c.field << "=" << c.value << ": " << shown;
+        EXPECT_NE(shown.find(c.message), std::string::npos) << c.field << "=" << c.value << ": " << shown;
+    }
+    // Set-Printer-Attributes is refused the same way.
+    const fs::path set = write_test_file(dir(), "set-user-code",
+                                         "  OPERATION Set-Printer-Attributes\n"
+                                         "  GROUP operation-attributes-tag\n"
+                                         "  ATTR charset attributes-charset utf-8\n"
+                                         "  ATTR naturalLanguage attributes-natural-language en\n"
+                                         "  ATTR uri printer-uri $uri\n"
+                                         "  GROUP printer-attributes-tag\n"
+                                         "  ATTR text trv8-user-code-default 12a4\n"
+                                         "  STATUS client-error-attributes-or-values-not-supported\n");
+    Command_Result refused = server().ipptool(server().printer_uri(printer_name), set);
+    EXPECT_EQ(refused.exit_code, 0) << refused.output;
+    Command_Result r = printer_attributes("trv8-mirror-default,trv8-user-code-default,trv8-end-emulation-default");
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_EQ(attribute_value(r.output, "trv8-mirror-default"), "true") << r.output;
+    EXPECT_EQ(attribute_value(r.output, "trv8-end-emulation-default"), "quill") << r.output;
+    EXPECT_EQ(attribute_value(r.output, "trv8-user-code-default").value_or(""), "") << r.output;
+
+    // A good value on the 4200's page is saved, so the refusals above were the values'.
+    const std::string page = server().web_url("/" + margins_printer + "/printing");
+    Form_Fields fields = form_fields(run_command("curl -s --max-time 30 '" + page + "'").output);
+    set_field(fields, "trv8-top-margin", "200");
+    const std::string saved = run_command("curl -s --max-time 30 --data '" + url_encoded(fields) + "' '" + page + "'").output;
+    EXPECT_NE(saved.find("Changes saved."), std::string::npos);
+    Command_Result margins = printer_attributes("trv8-top-margin-default,trv8-left-margin-default", margins_printer);
+    EXPECT_EQ(attribute_value(margins.output, "trv8-top-margin-default"), "200") << margins.output;
+    EXPECT_EQ(attribute_value(margins.output, "trv8-left-margin-default"), "0") << margins.output;
+}
+
+// The 4200's sources past PAPPL's 16 are a setting of their own: listed, shown on the settings
+// page, and a job that names one is fed from it.
+TEST_F(Printer_App, SourcesPastPapplsSixteenAreASettingOfTheirOwn) {
+    const std::string printer = "plotter4200";  // added by the test before
+    Command_Result r = printer_attributes("media-source-supported,trv8-media-source-more-supported,"
+                                          "trv8-media-source-more-default", printer);
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    const auto sources = split(attribute_value(r.output, "media-source-supported").value_or(""));
+    const auto more = split(attribute_value(r.output, "trv8-media-source-more-supported").value_or(""));
+    EXPECT_EQ(sources.size(), 16u + 1) << r.output;  // the first 16 and PAPPL's "auto"
+    ASSERT_EQ(more.size(), 1u + 22 - 16) << r.output;  // "none" and P16 to P21
+    EXPECT_EQ(more.front(), "none");
+    for (const std::string& source : more) EXPECT_FALSE(contains(sources, source)) << source;
+    EXPECT_EQ(attribute_value(r.output, "trv8-media-source-more-default"), "none");
+
+    Command_Result dom = run_command(chromium(dir() / "chromium", "--dump-dom '" + server().web_url("/" + printer + "/printing") + "'"));
+    EXPECT_NE(dom.output.find("More paper sources"), std::string::npos);
+    EXPECT_NE(dom.output.find("<option value=\"" + more.back() + "\">"), std::string::npos);
+
+    const std::string size = "  ATTR collection media-col {\n    MEMBER keyword media-size-name iso_a4_210x297mm\n  }\n";
+    ASSERT_EQ(print_pwg(Pwg_Page{}, size, printer).exit_code, 0);
+    const std::vector<std::string> usual = dec::device_commands(next_job());
+    for (const std::string& source : {more[1], more.back()}) {
+        ASSERT_EQ(print_pwg(Pwg_Page{}, size + "  ATTR keyword trv8-media-source-more " + source + "\n", printer).exit_code, 0);
+        const std::vector<std::string> fed = dec::device_commands(next_job());
+        EXPECT_NE(fed, usual) << source;
+        EXPECT_TRUE(std::any_of(fed.begin(), fed.end(), [](const std::string& c) { return c.starts_with("MS-1,43,"); }));
+    }
+    Command_Result bad = print_pwg(Pwg_Page{}, size + "  ATTR keyword trv8-media-source-more tray-99\n", printer);
+    EXPECT_NE(bad.output.find("trv8-media-source-more: expected one of none"), std::string::npos) << bad.output;
 }
 
 TEST_F(Printer_App, PrinterAndSettingsSurviveARestart) {

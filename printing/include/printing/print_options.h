@@ -55,6 +55,9 @@ struct Print_Option {
     Custom_Value custom = Custom_Value::none;
     Option_Target target = Option_Target::custom_setting;
     std::u16string setting;  // custom_setting: the key
+    // custom_setting: the value the model data stores, as a choice's value (a number, or the
+    // text of a text setting); empty when it stores none.
+    std::string stored;
 
     const Print_Choice* find(std::string_view choice) const;
 };
