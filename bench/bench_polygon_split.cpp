@@ -1,11 +1,15 @@
 // Time of the host's split of polygons over 1024 points, against the points, for polygons that
 // cross themselves: a wandering path (as the paths of imported CAD drawings do, many crossings
 // near each other) and a star whose every edge runs across the whole polygon (as many crossings
-// as a polygon can have; what the split hands on grows with them). The split hands its pieces to
-// a renderer that only counts them.
+// as a polygon can have: cut, its pieces would grow with the square of the points; it goes as
+// the dots it covers, bounded by the sheet). The split hands its pieces to a renderer that only
+// counts them. BM_SplitClippedStar has the star under a clip contour (a square with a hole).
+// BM_CancelledSplitStar cancels the job at the first piece and reports how long the
+// split took after that.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -23,9 +27,16 @@ public:
             auto& renderer = *static_cast<Counting_Renderer*>(self);
             ++renderer.pieces;
             renderer.points += count;
+            if (renderer.cancel_at_first_piece && !renderer.cancelled) {
+                renderer.cancelled = true;
+                renderer.cancel_time = std::chrono::steady_clock::now();
+            }
         });
     }
+    bool is_cancelled() override { return cancelled; }
     long pieces = 0, points = 0;
+    bool cancel_at_first_piece = false, cancelled = false;
+    std::chrono::steady_clock::time_point cancel_time;
 };
 
 // Steps of 60 dots in random directions over a sheet of 10000 dots.
@@ -55,11 +66,20 @@ std::vector<HT_DCI_Point> star(std::int64_t count) {
     return points;
 }
 
-void split(benchmark::State& state, const std::vector<HT_DCI_Point>& polygon) {
+// A square over the middle of the sheet with a square hole.
+HT_Smart_Pointer<HT_Contour_Set_Data> framed_clip() {
+    return HT_Make<HT_Contour_Set_Data>(std::vector<HT_Contour_Set_Data::Contour>{
+        {{2000, 2000, 0}, {8000, 2000, 0}, {8000, 8000, 0}, {2000, 8000, 0}},
+        {{4000, 4000, 0}, {6000, 4000, 0}, {6000, 6000, 0}, {4000, 6000, 0}},
+    });
+}
+
+void split(benchmark::State& state, const std::vector<HT_DCI_Point>& polygon, bool clipped = false) {
     Counting_Renderer renderer;
     for (auto _ : state) {
         renderer.pieces = renderer.points = 0;
         HT_Rendition rendition(&renderer);
+        if (clipped) rendition.modify().clip = framed_clip();
         HD_Standard_Draw_DCI_Polygon(renderer, rendition, static_cast<int>(polygon.size()), polygon.data(), nullptr);
     }
     state.counters["pieces"] = static_cast<double>(renderer.pieces);
@@ -68,8 +88,25 @@ void split(benchmark::State& state, const std::vector<HT_DCI_Point>& polygon) {
 
 void BM_SplitWanderingPath(benchmark::State& state) { split(state, wandering_path(state.range(0))); }
 void BM_SplitStar(benchmark::State& state) { split(state, star(state.range(0))); }
+void BM_SplitClippedStar(benchmark::State& state) { split(state, star(state.range(0)), true); }
+
+void BM_CancelledSplitStar(benchmark::State& state) {
+    const std::vector<HT_DCI_Point> polygon = star(state.range(0));
+    double longest_after = 0;
+    for (auto _ : state) {
+        Counting_Renderer renderer;
+        renderer.cancel_at_first_piece = true;
+        HT_Rendition rendition(&renderer);
+        HD_Standard_Draw_DCI_Polygon(renderer, rendition, static_cast<int>(polygon.size()), polygon.data(), nullptr);
+        const std::chrono::duration<double, std::milli> after = std::chrono::steady_clock::now() - renderer.cancel_time;
+        longest_after = std::max(longest_after, after.count());
+    }
+    state.counters["ms_after_cancel"] = longest_after;
+}
 
 BENCHMARK(BM_SplitWanderingPath)->Arg(1'025)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SplitStar)->Arg(1'025)->Arg(2'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SplitStar)->Arg(1'025)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SplitClippedStar)->Arg(1'025)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CancelledSplitStar)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,27 +4,35 @@
 #   bench/photo_vs_gs.sh [BUILD_DIR] [WORK_DIR]
 # Environment: CASES (default "png:4:8 png:4:3 jpeg:4:8 png:6:8": format:quality:depth code, 8
 # dithered, 3 contone), SIZE (WIDTHxHEIGHT in dots, default the A1 window of the default
-# configuration at 600 dpi), TASKSET (e.g. "taskset -c 0" to pin trv8plot), GS=0 to skip
-# Ghostscript, KEEP=1 to keep the jobs (their sha256 is printed either way).
+# configuration at 600 dpi), MEDIA (the configuration's media size name for that window, e.g.
+# "A0_縦" with SIZE=19866x28087), SCALE (the photo is SIZE / SCALE pixels, drawn at SIZE; default
+# 1), TASKSET (e.g. "taskset -c 0" to pin trv8plot), GS=0 to skip Ghostscript, KEEP=1 to keep the
+# jobs (their sha256 is printed either way). A work folder holds the photo of one size.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
 work="${2:-$(mktemp -d)}"; mkdir -p "$work"; work="$(cd "$work" && pwd)"
 size="${SIZE:-13795x19630}"
 width="${size%x*}" height="${size#*x}"
+scale="${SCALE:-1}"
+photo_width=$((width / scale)) photo_height=$((height / scale))
+media=""
+[ -z "${MEDIA:-}" ] || media="\"media\": {\"size\": \"$MEDIA\"}, "
+sized=""  # a photo at the sheet's own size is drawn at its pixel size
+[ "$scale" = 1 ] || sized=", \"size\": [$width, $height]"
 cases="${CASES:-png:4:8 png:4:3 jpeg:4:8 png:6:8}"
 mkdir -p "$work"
-echo "cores: $(nproc); load: $(cut -d' ' -f1-3 /proc/loadavg); photo ${width}x${height} ($((width * height / 1000000)) Mpx)"
+echo "cores: $(nproc); load: $(cut -d' ' -f1-3 /proc/loadavg); sheet ${width}x${height} ($((width * height / 1000000)) Mpx), photo ${photo_width}x${photo_height}"
 
 for format in png jpeg; do
-  [ -f "$work/photo.$format" ] || "$build/bin/make_photo" "$format" "$width" "$height" "$work/photo.$format"
+  [ -f "$work/photo.$format" ] || "$build/bin/make_photo" "$format" "$photo_width" "$photo_height" "$work/photo.$format"
 done
 
 # The same photo as one PDF page of the window's size: the JPEG as it is, the PNG's compressed
 # rows as a Flate stream with PNG predictors, so Ghostscript decodes what trv8plot decodes.
-python3 - "$work" "$width" "$height" <<'EOF'
+python3 - "$work" "$width" "$height" "$photo_width" "$photo_height" <<'EOF'
 import os, struct, sys
-work, w, h = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+work, w, h, iw, ih = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])
 def png_idat(path):
     data = open(path, "rb").read()
     at, out = 8, []
@@ -40,7 +48,7 @@ def write_pdf(path, stream, filters):
                b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
                b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 %.4f %.4f] /Resources << /XObject << /Im 5 0 R >> >> /Contents 4 0 R >>" % (pw, ph),
                b"<< /Length %d >>stream\n" % len(content) + content + b"\nendstream",
-               b"<< /Type /XObject /Subtype /Image /Width %d /Height %d /ColorSpace /DeviceRGB /BitsPerComponent 8 %s /Length %d >>stream\n" % (w, h, filters, len(stream)) + stream + b"\nendstream"]
+               b"<< /Type /XObject /Subtype /Image /Width %d /Height %d /ColorSpace /DeviceRGB /BitsPerComponent 8 %s /Length %d >>stream\n" % (iw, ih, filters, len(stream)) + stream + b"\nendstream"]
     with open(path, "wb") as f:
         f.write(b"%PDF-1.4\n")
         offsets = []
@@ -56,7 +64,7 @@ for fmt in ("png", "jpeg"):
     if os.path.exists(pdf): continue
     if fmt == "png":
         write_pdf(pdf, png_idat(os.path.join(work, "photo.png")),
-                  b"/Filter /FlateDecode /DecodeParms << /Predictor 15 /Colors 3 /Columns %d >>" % w)
+                  b"/Filter /FlateDecode /DecodeParms << /Predictor 15 /Colors 3 /Columns %d >>" % iw)
     else:
         write_pdf(pdf, open(os.path.join(work, "photo.jpeg"), "rb").read(), b"/Filter /DCTDecode")
 EOF
@@ -72,10 +80,10 @@ printf "%-14s %9s %9s %9s | %9s %9s %9s | %6s %6s\n" case wall_s cpu_s peak_MiB 
 for c in $cases; do
   IFS=: read -r format quality depth <<<"$c"
   cat >"$work/config_$c.json" <<EOF
-{"res_color_mem": {"quality_color": $quality, "depth_code": $depth}}
+{${media}"res_color_mem": {"quality_color": $quality, "depth_code": $depth}}
 EOF
   cat >"$work/drawing_$format.json" <<EOF
-{"primitives": [{"type": "shared_image", "file": "photo.$format", "position": [0, $((height - 1))]}]}
+{"primitives": [{"type": "shared_image", "file": "photo.$format", "position": [0, $((height - 1))]$sized}]}
 EOF
   ours=$(cd "$work" && measure ${TASKSET:-} "$build/bin/trv8plot" plot --config "config_$c.json" \
          --drawing "drawing_$format.json" -o "ours_$c.prn")

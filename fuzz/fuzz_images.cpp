@@ -1,8 +1,12 @@
-// Fuzz target: an image file as the drawing's image primitives read it, through both readers
-// (colours for shared and RGB images, indices or gray levels for index images).
+// Fuzz target: an image file as the drawing's image primitives read it, through every reader
+// (colours for shared and RGB images, indices or gray levels for index images, and the rows of
+// a large shared image, which must be the whole decode's wherever both take the file).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 #include "image_file.h"
 #include "input_file.h"
@@ -21,8 +25,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::FILE* open = std::fopen(file.path().c_str(), "rb");
     if (!open) return 0;
     // A clear refusal is the decoder doing its job.
+    std::optional<trv8::input::Rgba_Pixels> whole;
     try {
-        trv8::input::read_rgba_pixels(open, max_dimension);
+        whole = trv8::input::read_rgba_pixels(open, max_dimension);
+    } catch (const trv8::input::Image_Error&) {
+    }
+    std::rewind(open);
+    try {
+        if (auto spooled = trv8::input::read_spooled_pixels(open, max_dimension, 0); spooled && whole) {
+            if (spooled->width != whole->width || spooled->height != whole->height) __builtin_trap();
+            std::vector<HT_RGB32> row(static_cast<std::size_t>(spooled->width));
+            for (int y = 0; y < spooled->height; ++y) {
+                if (!spooled->rows->read_row(y, row.data()) ||
+                    !std::equal(row.begin(), row.end(), whole->pixels.begin() + std::ptrdiff_t(y) * whole->width))
+                    __builtin_trap();
+            }
+        }
     } catch (const trv8::input::Image_Error&) {
     }
     std::rewind(open);

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests and the demo need (only those missing).
 set -euo pipefail
 packages=(cmake g++ ninja-build pkg-config nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
-          libpng-dev libjpeg62-turbo-dev libpolyclipping-dev libcairo2-dev qt6-base-dev fonts-ipafont-gothic
+          libpng-dev libisal-dev libjpeg62-turbo-dev libpolyclipping-dev libcairo2-dev qt6-base-dev fonts-ipafont-gothic
           clang-14 libfuzzer-14-dev
           libmupdf-dev libmujs-dev libgumbo-dev libopenjp2-7-dev libjbig2dec0-dev libfreetype-dev libharfbuzz-dev
           zlib1g-dev libhwy-dev pstoedit time dpkg-dev

@@ -43,6 +43,22 @@ std::optional<Spooled_Pixels> read_spooled_pixels(std::FILE* file, int max_dimen
     return jpeg_spooled_pixels(file, max_dimension, held_pixels);
 }
 
+Rgba_Pixels held_rows(const Spooled_Pixels& pixels) {
+    Rgba_Pixels out;
+    out.width = pixels.width, out.height = pixels.height;
+    const auto width = static_cast<std::size_t>(out.width);
+    out.pixels.resize(width * static_cast<std::size_t>(out.height));
+    for (int y = 0; y < out.height; ++y)
+        if (!pixels.rows->read_row(y, out.pixels.data() + width * static_cast<std::size_t>(y)))
+            throw Image_Error("the decoded rows cannot be read back from the temporary file");
+    return out;
+}
+
+Rgba_Pixels read_rgba_pixels(std::FILE* file, int max_dimension, std::uint64_t held_pixels) {
+    std::optional<Spooled_Pixels> spooled = read_spooled_pixels(file, max_dimension, held_pixels);
+    return spooled ? held_rows(*spooled) : read_rgba_pixels(file, max_dimension);
+}
+
 Index_Pixels read_index_pixels(std::FILE* file, int max_dimension) {
     if (format_of(file) == Image_Format::png) return png_index_pixels(file, max_dimension);
     return jpeg_index_pixels(file, max_dimension);

@@ -44,11 +44,15 @@ struct Spooled_Pixels {
     int width = 0, height = 0;
     std::shared_ptr<HT_Picture_Spool> rows;
 };
-// Any JPEG, and a PNG whose rows libpng's row API gives exactly as read_rgba_pixels does (8-bit
-// RGB or RGBA, not interlaced, no transparent colour, no gamma but sRGB's, no colour profile),
-// into a spool, when it has more than `held_pixels` pixels: read_rgba_pixels' pixels, row by row.
-// Nothing for any other file, which is left at its start for read_rgba_pixels.
+// Any JPEG or PNG of more than `held_pixels` pixels into a spool: read_rgba_pixels' pixels, row
+// by row. Nothing for a smaller file, which is left at its start for read_rgba_pixels.
 std::optional<Spooled_Pixels> read_spooled_pixels(std::FILE* file, int max_dimension, std::uint64_t held_pixels);
+// The spooled pixels, read back into memory.
+Rgba_Pixels held_rows(const Spooled_Pixels& pixels);
+// read_rgba_pixels' pixels, of a file of more than `held_pixels` pixels decoded into a spool
+// first where read_spooled_pixels takes it: memory for them is taken once the file has given
+// them all, so a header claiming more pixels than the file holds costs none.
+Rgba_Pixels read_rgba_pixels(std::FILE* file, int max_dimension, std::uint64_t held_pixels);
 
 // The refusal of an image larger than `max_dimension` pixels in either direction.
 std::string size_refusal(std::uint64_t width, std::uint64_t height, int max_dimension);

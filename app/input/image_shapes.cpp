@@ -20,10 +20,10 @@ struct Image_Request {
     std::optional<std::array<int, 2>> size;
 };
 
-Image_Request image_request(const Json_Node& p, const Shape_Context& c) {
+// `max` bounds the destination size in device pixels.
+Image_Request image_request(const Json_Node& p, const Shape_Context& c, int max) {
     Image_Request request{p.member("file").non_empty_text(), dci_point(p.member("position"), c.scale), std::nullopt};
     if (auto size = p.find("size")) {
-        int max = c.limits.max_image_dimension;
         size->expect_array(2, 2, c.scale.dots ? "[width, height] in device pixels" : "[width, height] of numbers");
         request.size = {static_cast<int>(scaled_length(size->element(0), c.scale.x, c.scale.dots, 1, max)),
                         static_cast<int>(scaled_length(size->element(1), c.scale.y, c.scale.dots, 1, max))};
@@ -44,7 +44,7 @@ Pixels decoded_pixels(const Json_Node& p, const Shape_Context& c, std::string_vi
     try {
         Open_File file = c.images.open(request.file);
         if constexpr (std::is_same_v<Pixels, Index_Pixels>) return read_index_pixels(file.get(), max);
-        else return read_rgba_pixels(file.get(), max);
+        else return read_rgba_pixels(file.get(), max, c.limits.held_image_pixels);
     } catch (const Image_Error& error) {
         throw Input_Error(p.source() + ": " + p.path() + " (" + std::string(type) + "): " +
                           c.images.shown_name(request.file) + ": " + error.what());
@@ -65,7 +65,7 @@ std::optional<Spooled_Pixels> spooled_pixels(const Json_Node& p, const Shape_Con
 }  // namespace
 
 Shape read_shared_image(const Json_Node& p, Shape_Context& c) {
-    Image_Request request = image_request(p, c);
+    Image_Request request = image_request(p, c, c.limits.max_shared_image_size);
     auto image = created(HT_Make<HT_Shared_Image>());  // the host's defaults, then the keys given
     if (auto v = p.find("transparent")) image->transparent = v->boolean();
     if (auto v = p.find("bitonal")) image->bitonal = v->boolean();
@@ -102,20 +102,20 @@ Image_Placement row_placement(const Json_Node& p, Shape_Context& c, const Image_
 }  // namespace
 
 Shape read_index_image(const Json_Node& p, Shape_Context& c) {
-    Image_Request request = image_request(p, c);
+    Image_Request request = image_request(p, c, c.limits.max_image_dimension);
     auto pixels = decoded_pixels<Index_Pixels>(p, c, Index_Image::type_name, request);
     return Index_Image{index_rows(pixels, row_placement(p, c, request, pixels.width, pixels.height)),
                        std::make_shared<const std::array<HT_RGB32, 256>>(index_colors(pixels))};
 }
 
 Shape read_rgb_image(const Json_Node& p, Shape_Context& c) {
-    Image_Request request = image_request(p, c);
+    Image_Request request = image_request(p, c, c.limits.max_image_dimension);
     auto pixels = decoded_pixels<Rgba_Pixels>(p, c, RGB_Image::type_name, request);
     return RGB_Image{rgb_rows(pixels, row_placement(p, c, request, pixels.width, pixels.height))};
 }
 
 Shape read_bitonal_image(const Json_Node& p, Shape_Context& c) {
-    Image_Request request = image_request(p, c);
+    Image_Request request = image_request(p, c, c.limits.max_image_dimension);
     auto pixels = decoded_pixels<Rgba_Pixels>(p, c, Bitonal_Image::type_name, request);
     return Bitonal_Image{bitonal_rows(pixels, row_placement(p, c, request, pixels.width, pixels.height))};
 }

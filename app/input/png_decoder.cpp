@@ -1,5 +1,7 @@
-// PNG through libpng: the simplified API for colours, the full API where the palette indices
-// themselves are wanted (the simplified API may rebuild the palette).
+// PNG through libpng: the simplified API for colours, its row API with the same transformations
+// for large pictures spooled row by row (plain RGB and RGBA rows through png_image_data.h) and
+// for interlaced 16-bit files, which the simplified API gets wrong; the full API where the
+// palette indices themselves are wanted (the simplified API may rebuild the palette).
 #include <png.h>
 
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "image_decoders.h"
+#include "png_image_data.h"
 
 namespace trv8::input {
 
@@ -93,10 +96,10 @@ bool read_indices(std::FILE* file, int max_dimension, Index_Pixels& out, Png_Fai
     return true;
 }
 
-// Whether libpng's row API gives this file's rows as the simplified API would: 8-bit colour
-// rows, whole (not interlaced), with nothing the simplified API would convert (a gamma other
-// than sRGB's, a colour profile, a transparent colour). Out of line, like `refused`.
-[[gnu::noinline]] bool rows_as_simplified(png_structp png, png_infop info) {
+// Whether the file's rows are plain 8-bit RGB or RGBA, whole (not interlaced), with nothing
+// the simplified API would convert (a gamma other than sRGB's, a colour profile, a transparent
+// colour): rows png_image_data.h reads as they are. Out of line, like `refused`.
+[[gnu::noinline]] bool plain_rows(png_structp png, png_infop info) {
     const int color_type = png_get_color_type(png, info);
     if (png_get_bit_depth(png, info) != 8 || png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) return false;
     if (color_type != PNG_COLOR_TYPE_RGB && color_type != PNG_COLOR_TYPE_RGB_ALPHA) return false;
@@ -113,13 +116,45 @@ bool read_indices(std::FILE* file, int max_dimension, Index_Pixels& out, Png_Fai
     return !failure.refusal.empty();
 }
 
-enum class Rows_Read { spooled, not_spooled, failed };
+// The transformations png_image_finish_read makes for PNG_FORMAT_BGRA (libpng's pngread.c,
+// png_image_read_direct, for 8-bit output with alpha and no background), set on the row
+// reader, which then gives the same rows one at a time: every kind of file expanded to 8-bit
+// RGBA in the sRGB encoding, alpha not premultiplied.
+void set_simplified_bgra(png_structp png, png_infop info) {
+    const int color_type = png_get_color_type(png, info);
+    const bool sixteen = png_get_bit_depth(png, info) == 16;
+    int transparent = 0;
+    png_get_tRNS(png, info, nullptr, &transparent, nullptr);
+    const bool alpha = (color_type & PNG_COLOR_MASK_ALPHA) != 0 || transparent > 0;
+    png_set_expand(png);
+    if ((color_type & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(png);
+    png_set_alpha_mode_fixed(png, PNG_ALPHA_PNG, sixteen ? PNG_GAMMA_LINEAR : PNG_DEFAULT_sRGB);
+    if (sixteen) png_set_scale_16(png);
+    if (!alpha) png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+    png_set_alpha_mode_fixed(png, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
+    png_set_bgr(png);
+}
 
-// Decodes a file that qualifies, of more than `held_pixels` pixels, row by row into a spool (in
-// HT_RGB32's byte order, opaque where the file has no alpha). Like read_indices, this frame
-// holds no objects with destructors: the spool and the row belong to the caller.
+// Whether row `y` takes pixels in interlace pass `pass` (0 to 6) of an image `width` pixels
+// wide: the rows libpng's png_read_row writes in that pass, and leaves alone in the others.
+bool row_in_pass(png_uint_32 y, int pass, png_uint_32 width) {
+    return PNG_ROW_IN_INTERLACE_PASS(y, pass) && PNG_PASS_COLS(width, pass) > 0;
+}
+
+enum class Rows_Read { spooled, not_spooled, plain, failed };
+
+// Where the image data of a file left to png_image_data.h starts, and its rows.
+struct Plain_Data {
+    long chunk = 0;
+    Png_Layout layout;
+};
+
+// Decodes a file of more than `held_pixels` pixels row by row into a spool, as
+// png_rgba_pixels would decode it whole; a plain file (plain_rows) is left to
+// png_image_data.h. Like read_indices, this frame holds no objects with destructors: the
+// spool and the row belong to the caller.
 Rows_Read read_rows(std::FILE* file, int max_dimension, std::uint64_t held_pixels, Spooled_Pixels& out,
-                    std::vector<HT_RGB32>& row, Png_Failure& failure) {
+                    std::vector<HT_RGB32>& row, Plain_Data& plain, Png_Failure& failure) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, on_png_error, on_png_warning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
@@ -132,18 +167,26 @@ Rows_Read read_rows(std::FILE* file, int max_dimension, std::uint64_t held_pixel
         return Rows_Read::failed;
     }
     png_init_io(png, file);
-    png_read_info(png, info);
+    png_set_benign_errors(png, 1);  // as the simplified API reads
+    png_read_info(png, info);  // leaves the file just past the first IDAT chunk's length and name
     const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
     if (too_large(width, height, max_dimension, failure)) {
         png_destroy_read_struct(&png, &info, nullptr);
         return Rows_Read::failed;
     }
-    if (std::uint64_t{width} * height <= held_pixels || !rows_as_simplified(png, info)) {
+    if (std::uint64_t{width} * height <= held_pixels) {
         png_destroy_read_struct(&png, &info, nullptr);
         return Rows_Read::not_spooled;
     }
-    png_set_bgr(png);
-    png_set_filler(png, 0xff, PNG_FILLER_AFTER);  // no effect on RGBA rows
+    const long data = std::ftell(file) - 8;  // the first IDAT chunk
+    if (plain_rows(png, info) && data > 0 && png_image_data_is_plain(file, data)) {
+        plain.chunk = data;
+        plain.layout = {width, height, png_get_channels(png, info)};
+        png_destroy_read_struct(&png, &info, nullptr);
+        return Rows_Read::plain;
+    }
+    set_simplified_bgra(png, info);
+    const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != std::size_t{width} * sizeof(HT_RGB32)) png_error(png, "unexpected PNG row layout");
     try {
@@ -153,11 +196,22 @@ Rows_Read read_rows(std::FILE* file, int max_dimension, std::uint64_t held_pixel
         png_destroy_read_struct(&png, &info, nullptr);
         throw;
     }
-    for (png_uint_32 y = 0; y < height; ++y) {
-        png_read_row(png, reinterpret_cast<png_bytep>(row.data()), nullptr);
-        if (!out.rows->append_row(row.data())) png_error(png, "the decoded rows cannot be stored");
+    // The passes of an interlaced file each add pixels to rows the earlier ones began, so the
+    // rows are all there from the start and rewritten a pass at a time.
+    if (passes > 1 && !out.rows->extend_to(static_cast<std::int32_t>(height)))
+        png_error(png, "the decoded rows cannot be stored");
+    for (int pass = 0; pass < passes; ++pass) {
+        for (png_uint_32 y = 0; y < height; ++y) {
+            const auto at = static_cast<std::int32_t>(y);
+            const bool written = passes == 1 || row_in_pass(y, pass, width);
+            if (passes > 1 && written && !out.rows->read_row(at, row.data()))
+                png_error(png, "the decoded rows cannot be stored");
+            png_read_row(png, reinterpret_cast<png_bytep>(row.data()), nullptr);
+            if (!written) continue;
+            if (passes > 1 ? !out.rows->write_row(at, row.data()) : !out.rows->append_row(row.data()))
+                png_error(png, "the decoded rows cannot be stored");
+        }
     }
-    png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     out.width = static_cast<int>(width);
     out.height = static_cast<int>(height);
@@ -181,6 +235,16 @@ void check_chunk_lengths(std::FILE* file) {
     std::rewind(file);
 }
 
+// Whether the file (at its start, its chunks checked) is an interlaced 16-bit one, by its header.
+// libpng's whole-image API gives such a file's rows that are filled in several passes otherwise
+// than the same image stored without interlace; its row reader gives them right.
+bool interlaced_16_bit(std::FILE* file) {
+    unsigned char head[29];
+    const bool read = std::fread(head, 1, sizeof head, file) == sizeof head;
+    std::rewind(file);
+    return read && std::memcmp(head + 12, "IHDR", 4) == 0 && head[24] == 16 && head[28] == PNG_INTERLACE_ADAM7;
+}
+
 std::string png_message(const png_image& image) {
     return std::string("PNG: ") + (image.message[0] ? image.message : "corrupt data");
 }
@@ -189,6 +253,7 @@ std::string png_message(const png_image& image) {
 
 Rgba_Pixels png_rgba_pixels(std::FILE* file, int max_dimension) {
     check_chunk_lengths(file);
+    if (interlaced_16_bit(file)) return held_rows(*png_spooled_pixels(file, max_dimension, 0));
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_stdio(&image, file)) throw Image_Error(png_message(image));
@@ -214,13 +279,20 @@ std::optional<Spooled_Pixels> png_spooled_pixels(std::FILE* file, int max_dimens
     check_chunk_lengths(file);
     Spooled_Pixels out;
     std::vector<HT_RGB32> row;
+    Plain_Data plain;
     Png_Failure failure;
-    switch (read_rows(file, max_dimension, held_pixels, out, row, failure)) {
+    switch (read_rows(file, max_dimension, held_pixels, out, row, plain, failure)) {
         case Rows_Read::spooled:
             return out;
         case Rows_Read::not_spooled:
             std::rewind(file);
             return std::nullopt;
+        case Rows_Read::plain:
+            out.rows = std::make_shared<HT_Picture_Spool>(static_cast<std::int32_t>(plain.layout.width));
+            read_png_image_data(file, plain.chunk, plain.layout, *out.rows);
+            out.width = static_cast<int>(plain.layout.width);
+            out.height = static_cast<int>(plain.layout.height);
+            return out;
         case Rows_Read::failed:
             break;
     }

@@ -252,7 +252,7 @@ TEST(Drawing, RefusesBadInputNamingThePathAndTheExpectation) {
         {R"({"primitives": [{"type": "rgb_image", "file": "a.png", "position": [0, 0], "size": [0, 5]}]})",
          "d.json: primitives[0].size[0]: expected an integer from 1 to 20000, got 0"},
         {R"({"primitives": [{"type": "shared_image", "file": "a.png", "position": [0, 0], "size": [100000, 100000]}]})",
-         "d.json: primitives[0].size[0]: expected an integer from 1 to 20000, got 100000"},
+         "d.json: primitives[0].size[0]: expected an integer from 1 to 30000, got 100000"},
     };
     for (const Bad_Drawing& bad : cases) {
         SCOPED_TRACE(bad.text);

@@ -191,54 +191,217 @@ TEST_F(Drawing_Images, SharedImageCarriesThePixelsAndTheGivenAttributes) {
 }
 
 // The picture of a large shared image is decoded row by row into a temporary file (here every
-// picture is large): the rows read back are those of the whole decode, for every file that
-// can be decoded so; any other file is decoded whole, as a small one is.
-TEST_F(Drawing_Images, SpooledPicturesHaveThePixelsOfTheWholeDecode) {
-    const int w = 37, h = 23;
-    auto samples = [&](int n) {
-        std::vector<std::uint8_t> bytes(std::size_t(w) * h * n);
-        for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7919 % 251 + i / 97);
-        return bytes;
-    };
-    testing::write_png_rows(folder / "rgb.png", w, h, PNG_COLOR_TYPE_RGB, samples(3));
-    testing::write_png_rows(folder / "rgba.png", w, h, PNG_COLOR_TYPE_RGB_ALPHA, samples(4));
-    testing::write_png_rows(folder / "srgb.png", w, h, PNG_COLOR_TYPE_RGB, samples(3), false, 45455);
-    testing::write_png_rows(folder / "linear.png", w, h, PNG_COLOR_TYPE_RGB, samples(3), false, 100000);
-    testing::write_png_rows(folder / "interlaced.png", w, h, PNG_COLOR_TYPE_RGB_ALPHA, samples(4), true);
-    testing::write_png_rows(folder / "gray.png", w, h, PNG_COLOR_TYPE_GRAY, samples(1));
-    testing::write_rgb_jpeg(folder / "rgb.jpg", w, h, samples(3));
-    testing::write_gray_jpeg(folder / "gray.jpg", w, h, samples(1));
-    const struct {
-        const char* file;
-        bool spooled;
-    } cases[] = {{"rgb.png", true},         {"rgba.png", true},  {"srgb.png", true}, {"linear.png", false},
-                 {"interlaced.png", false}, {"gray.png", false}, {"rgb.jpg", true},  {"gray.jpg", true}};
-    Drawing_Limits spool_all;
-    spool_all.held_image_pixels = 0;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
-        const std::string primitive =
-            std::string(R"({"type": "shared_image", "position": [0, 100], "file": ")") + c.file + "\"}";
+// picture is large): the rows read back are those of the whole decode, for every kind of file.
+class Spooled_Pictures : public Drawing_Images {
+protected:
+    // Checks that the spooled rows of the file are the whole decode's.
+    void expect_rows_of_the_whole_decode(const std::string& file) {
+        const std::string primitive = R"({"type": "shared_image", "position": [0, 100], "file": ")" + file + "\"}";
         const Action_Call whole = played(primitive);
+        Drawing_Limits spool_all;
+        spool_all.held_image_pixels = 0;
         const Action_Call spool = played_too(primitive, spool_all);
         ASSERT_TRUE(whole.image && spool.image);
         ASSERT_FALSE(whole.image->picture_source);
-        ASSERT_EQ(std::size_t(w) * h, whole.image->pixels.size());
+        const int w = whole.image->pixel_width, h = whole.image->pixel_height;
+        ASSERT_EQ(std::size_t(w) * std::size_t(h), whole.image->pixels.size());
         EXPECT_EQ(w, spool.image->pixel_width);
         EXPECT_EQ(h, spool.image->pixel_height);
-        ASSERT_EQ(c.spooled, spool.image->picture_source != nullptr);
-        if (!c.spooled) {
-            EXPECT_EQ(whole.image->pixels, spool.image->pixels);
-            continue;
-        }
+        ASSERT_TRUE(spool.image->picture_source);
         EXPECT_TRUE(spool.image->pixels.empty());
-        std::vector<HT_RGB32> row(w);
+        std::vector<HT_RGB32> row(static_cast<std::size_t>(w));
         for (int y = h - 1; y >= 0; --y) {  // bottom first, as bands ask
             ASSERT_TRUE(spool.image->picture_source->read_row(y, row.data()));
-            EXPECT_TRUE(std::equal(row.begin(), row.end(), whole.image->pixels.begin() + std::ptrdiff_t(y) * w)) << y;
+            ASSERT_TRUE(std::equal(row.begin(), row.end(), whole.image->pixels.begin() + std::ptrdiff_t(y) * w)) << y;
         }
         EXPECT_FALSE(spool.image->picture_source->read_row(h, row.data()));
     }
+};
+
+TEST_F(Spooled_Pictures, EveryKindOfPngHasThePixelsOfTheWholeDecode) {
+    struct Case {
+        const char* name;
+        testing::Png_Kind kind;
+    };
+    auto kind = [](int color_type, int bit_depth) {
+        testing::Png_Kind k;
+        k.width = 37, k.height = 23, k.color_type = color_type, k.bit_depth = bit_depth;
+        return k;
+    };
+    auto with = [](testing::Png_Kind k, auto change) {
+        change(k);
+        return k;
+    };
+    const testing::Png_Kind rgb = kind(PNG_COLOR_TYPE_RGB, 8), rgba = kind(PNG_COLOR_TYPE_RGB_ALPHA, 8);
+    // Large enough that libpng compresses with the full window: rows png_image_data.h reads.
+    const testing::Png_Kind big_rgb = with(rgb, [](auto& k) { k.width = 150, k.height = 90; });
+    const testing::Png_Kind big_rgba = with(rgba, [](auto& k) { k.width = 131, k.height = 70; });
+    std::vector<Case> cases = {
+        {"rgb", rgb},
+        {"rgba", rgba},
+        {"big rgb", big_rgb},
+        {"big rgba", big_rgba},
+        {"srgb gamma", with(big_rgb, [](auto& k) { k.gamma = 45455; })},
+        {"srgb chunk", with(rgba, [](auto& k) { k.srgb = true; })},
+        {"linear gamma", with(rgb, [](auto& k) { k.gamma = 100000; })},
+        {"dark gamma", with(rgba, [](auto& k) { k.gamma = 30000; })},
+        {"rgb transparent colour", with(rgb, [](auto& k) { k.transparent_color = true; })},
+        {"rgb 16", kind(PNG_COLOR_TYPE_RGB, 16)},
+        {"rgba 16", kind(PNG_COLOR_TYPE_RGB_ALPHA, 16)},
+        {"rgb 16 gamma", with(kind(PNG_COLOR_TYPE_RGB, 16), [](auto& k) { k.gamma = 70000; })},
+        {"gray alpha", kind(PNG_COLOR_TYPE_GRAY_ALPHA, 8)},
+        {"gray alpha 16", kind(PNG_COLOR_TYPE_GRAY_ALPHA, 16)},
+        {"gray 16 transparent", with(kind(PNG_COLOR_TYPE_GRAY, 16), [](auto& k) { k.transparent_color = true; })},
+        {"rgba many chunks", with(big_rgba, [](auto& k) { k.idat_bytes = 61; })},
+        {"rgb small window", with(big_rgb, [](auto& k) { k.window_bits = 9; })},
+        {"interlaced rgba", with(rgba, [](auto& k) { k.interlaced = true; })},
+        {"interlaced gray 2", with(kind(PNG_COLOR_TYPE_GRAY, 2), [](auto& k) { k.interlaced = true; })},
+        {"interlaced palette", with(kind(PNG_COLOR_TYPE_PALETTE, 8), [](auto& k) { k.interlaced = true; })},
+        {"interlaced rgb gamma", with(rgb, [](auto& k) { k.interlaced = true, k.gamma = 60000; })},
+        {"interlaced gray alpha", with(kind(PNG_COLOR_TYPE_GRAY_ALPHA, 8), [](auto& k) { k.interlaced = true; })},
+        {"interlaced palette alphas",
+         with(kind(PNG_COLOR_TYPE_PALETTE, 4), [](auto& k) { k.interlaced = true, k.transparent_color = true; })},
+        {"interlaced rgb transparent", with(rgb, [](auto& k) { k.interlaced = true, k.transparent_color = true; })},
+        {"interlaced rgb 16", with(kind(PNG_COLOR_TYPE_RGB, 16), [](auto& k) { k.interlaced = true; })},
+        {"interlaced gray 16", with(kind(PNG_COLOR_TYPE_GRAY, 16), [](auto& k) { k.interlaced = true; })},
+        {"interlaced rgba 16 gamma",
+         with(kind(PNG_COLOR_TYPE_RGB_ALPHA, 16), [](auto& k) { k.interlaced = true, k.gamma = 60000; })},
+    };
+    for (int depth : {1, 2, 4, 8, 16}) {
+        cases.push_back({"gray", kind(PNG_COLOR_TYPE_GRAY, depth)});
+        cases.push_back({"gray transparent", with(kind(PNG_COLOR_TYPE_GRAY, depth), [](auto& k) { k.transparent_color = true; })});
+        if (depth == 16) continue;
+        cases.push_back({"palette", kind(PNG_COLOR_TYPE_PALETTE, depth)});
+        cases.push_back({"palette alphas", with(kind(PNG_COLOR_TYPE_PALETTE, depth), [](auto& k) { k.transparent_color = true; })});
+    }
+    for (int filter = 0; filter <= 4; ++filter) {
+        cases.push_back({"rgb one filter", with(big_rgb, [&](auto& k) { k.filter = filter; })});
+        cases.push_back({"rgba one filter", with(big_rgba, [&](auto& k) { k.filter = filter; })});
+    }
+    // Interlaced pictures narrower and shorter than the interlace's blocks, where passes are empty.
+    for (int w = 1; w <= 9; ++w)
+        for (int h : {1, 2, 3, 5, 8, 9})
+            cases.push_back({"interlaced small", with(rgb, [&](auto& k) { k.width = w, k.height = h, k.interlaced = true; })});
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(std::string(c.name) + ", depth " + std::to_string(c.kind.bit_depth) + ", " +
+                     std::to_string(c.kind.width) + " x " + std::to_string(c.kind.height) + ", filter " +
+                     std::to_string(c.kind.filter));
+        const std::string file = "kind" + std::to_string(i) + ".png";
+        testing::write_png_kind(folder / file, c.kind);
+        expect_rows_of_the_whole_decode(file);
+    }
+}
+
+// An interlaced file has the pixels of the same image stored without interlace, whole or
+// spooled: for 16-bit files libpng's whole-image API does not give them (the rows filled in
+// several passes come out otherwise), so those are read through its row reader.
+TEST_F(Spooled_Pictures, AnInterlacedFileHasThePixelsOfTheSameImageNotInterlaced) {
+    auto kind = [](int color_type, int bit_depth) {
+        testing::Png_Kind k;
+        k.width = 37, k.height = 23, k.color_type = color_type, k.bit_depth = bit_depth;
+        return k;
+    };
+    testing::Png_Kind gamma_16 = kind(PNG_COLOR_TYPE_RGB, 16);
+    gamma_16.gamma = 60000;
+    const testing::Png_Kind kinds[] = {kind(PNG_COLOR_TYPE_RGB, 8),        kind(PNG_COLOR_TYPE_RGB, 16),
+                                       kind(PNG_COLOR_TYPE_RGB_ALPHA, 16), kind(PNG_COLOR_TYPE_GRAY, 16),
+                                       kind(PNG_COLOR_TYPE_GRAY_ALPHA, 16), kind(PNG_COLOR_TYPE_PALETTE, 4),
+                                       gamma_16};
+    Drawing_Limits spool_all;
+    spool_all.held_image_pixels = 0;
+    for (testing::Png_Kind k : kinds) {
+        SCOPED_TRACE("colour type " + std::to_string(k.color_type) + ", depth " + std::to_string(k.bit_depth));
+        testing::write_png_kind(folder / "flat.png", k);
+        k.interlaced = true;
+        testing::write_png_kind(folder / "interlaced.png", k);
+        auto primitive = [](const char* file) {
+            return std::string(R"({"type": "shared_image", "position": [0, 100], "file": ")") + file + "\"}";
+        };
+        const Action_Call flat = played(primitive("flat.png"));
+        const Action_Call interlaced = played_too(primitive("interlaced.png"), {});
+        ASSERT_TRUE(flat.image && interlaced.image);
+        EXPECT_EQ(flat.image->pixels, interlaced.image->pixels);
+        expect_rows_of_the_whole_decode("interlaced.png");
+    }
+}
+
+TEST_F(Spooled_Pictures, JpegsHaveThePixelsOfTheWholeDecode) {
+    const int w = 37, h = 23;
+    std::vector<std::uint8_t> samples(std::size_t(w) * h * 3);
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::uint8_t>(i * 7919 % 251 + i / 97);
+    testing::write_rgb_jpeg(folder / "rgb.jpg", w, h, samples);
+    testing::write_gray_jpeg(folder / "gray.jpg", w, h, std::vector<std::uint8_t>(samples.begin(), samples.begin() + w * h));
+    for (const char* file : {"rgb.jpg", "gray.jpg"}) {
+        SCOPED_TRACE(file);
+        expect_rows_of_the_whole_decode(file);
+    }
+}
+
+// A row image of a large file has its file decoded into a temporary file first, so that its
+// pixels take memory only once they are all there: the rows are the same.
+TEST_F(Spooled_Pictures, RowImagesOfLargeFilesHaveTheSameRows) {
+    testing::Png_Kind kind;
+    kind.width = 31, kind.height = 17, kind.color_type = PNG_COLOR_TYPE_RGB_ALPHA;
+    testing::write_png_kind(folder / "rgba.png", kind);
+    kind.interlaced = true, kind.color_type = PNG_COLOR_TYPE_GRAY, kind.bit_depth = 4;
+    testing::write_png_kind(folder / "gray.png", kind);
+    Drawing_Limits spool_all;
+    spool_all.held_image_pixels = 0;
+    for (const char* type : {"rgb_image", "bitonal_image"})
+        for (const char* file : {"rgba.png", "gray.png"}) {
+            SCOPED_TRACE(std::string(type) + " " + file);
+            const std::string primitive = std::string(R"({"type": ")") + type + R"(", "position": [0, 100], "file": ")" +
+                                          file + R"(", "size": [40, 20]})";
+            const Action_Call whole = played(primitive);
+            const Action_Call spooled = played_too(primitive, spool_all);
+            EXPECT_FALSE(whole.rows.empty());
+            EXPECT_EQ(whole.rows, spooled.rows);
+        }
+}
+
+// Damage that libpng refuses in the image data fails the spooled decode with the same message.
+TEST_F(Spooled_Pictures, DamagedImageDataFailsAsInTheWholeDecode) {
+    const int w = 40, h = 30;
+    auto scanlines = [&](int rows, char filter) {
+        std::uint32_t noise = 12345;
+        std::string s;
+        for (int y = 0; y < rows; ++y) {
+            s += y == rows / 2 ? filter : char(y % 5);
+            for (int i = 0; i < w * 3; ++i) s += char((noise = noise * 1664525u + 1013904223u) >> 24);
+        }
+        return s;
+    };
+    const std::string good = testing::png_from_scanlines(w, h, scanlines(h, 1), 500);
+    ASSERT_GT(good.size(), 3000u);  // several IDAT chunks
+    std::string flipped_check = good;
+    flipped_check[flipped_check.size() - 20] ^= 0x01;  // the stream's Adler-32, at the end of the last IDAT
+    std::string flipped_data = good;
+    flipped_data[60] ^= 0x10;  // inside the first IDAT chunk's data
+    std::string flipped_crc = good;
+    flipped_crc[33 + 8 + 500] ^= 0x01;  // the first IDAT chunk's CRC
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"bad filter", testing::png_from_scanlines(w, h, scanlines(h, 5), 500)},
+        {"too few rows", testing::png_from_scanlines(w, h, scanlines(h - 3, 1), 500)},
+        {"flipped check", flipped_check},
+        {"flipped data", flipped_data},
+        {"flipped crc", flipped_crc},
+    };
+    Drawing_Limits spool_all;
+    spool_all.held_image_pixels = 0;
+    const std::string primitive = R"({"type": "shared_image", "position": [0, 100], "file": "bad.png"})";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::write_bytes(folder / "bad.png", c.bytes);
+        const std::string whole = load_error(primitive);
+        EXPECT_NE("accepted", whole);
+        EXPECT_EQ(whole, load_error(primitive, spool_all));
+    }
+    testing::write_bytes(folder / "good.png", good);
+    expect_rows_of_the_whole_decode("good.png");
 }
 
 // A file cut short fails the same way spooled or whole.

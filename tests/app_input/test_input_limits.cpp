@@ -130,4 +130,24 @@ TEST(InputLimits, TheImagesOfADrawingHoldAtMostItsPixelLimitInAll) {
 }
 
 }  // namespace
+// A shared image costs no memory for its destination, which may fill an A0 sheet at 600 dpi;
+// a row image holds its destination and keeps the tighter bound.
+TEST(InputLimits, ASharedImagesDestinationMayFillAnA0Sheet) {
+    Temp_Folder folder;
+    testing::write_gray_png(folder / "g.png", 10, 10, std::vector<std::uint8_t>(100, 50));
+    auto image = [](const char* type, const char* size) {
+        return std::string(R"({"primitives": [{"type": ")") + type +
+               R"(", "file": "g.png", "position": [0, 28086], "size": )" + size + "}]}";
+    };
+    EXPECT_EQ("accepted", drawing_error(image("shared_image", "[19866, 28087]"), folder.path()));
+    EXPECT_EQ("accepted", drawing_error(image("shared_image", "[30000, 30000]"), folder.path()));
+    EXPECT_EQ("d.json: primitives[0].size[1]: expected an integer from 1 to 30000, got 30001",
+              drawing_error(image("shared_image", "[10, 30001]"), folder.path()));
+    for (const char* type : {"index_image", "rgb_image", "bitonal_image"}) {
+        SCOPED_TRACE(type);
+        EXPECT_EQ("d.json: primitives[0].size[1]: expected an integer from 1 to 20000, got 28087",
+                  drawing_error(image(type, "[10, 28087]"), folder.path()));
+    }
+}
+
 }  // namespace trv8::input

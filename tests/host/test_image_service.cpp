@@ -3,7 +3,10 @@
 // the clip polygon, bands that join up, the budget and failures.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <functional>
 #include <optional>
 
@@ -325,6 +328,56 @@ TEST(Image_Service, DepthEightIndicesAreThePalettesClosestMatch) {
             }
         }
         EXPECT_EQ(0u, wrong) << c.name;
+    }
+}
+
+// Rows appended and rewritten in a spool of 5 pixels' rows read back as written.
+void expect_rows_appended_and_rewritten(HT_Picture_Spool& spool) {
+    const std::int32_t w = 5;
+    auto row_of = [&](int seed) {
+        std::vector<HT_RGB32> row;
+        for (std::int32_t x = 0; x < w; ++x) row.push_back(HT_RGB32::rgb(std::uint8_t(seed), std::uint8_t(x), 7, 9));
+        return row;
+    };
+    std::vector<HT_RGB32> three;
+    for (int seed : {1, 2, 3}) {
+        auto row = row_of(seed);
+        three.insert(three.end(), row.begin(), row.end());
+    }
+    ASSERT_TRUE(spool.append_rows(three.data(), 3));
+    ASSERT_TRUE(spool.append_row(row_of(4).data()));
+    EXPECT_EQ(4, spool.rows());
+    ASSERT_TRUE(spool.extend_to(7));
+    EXPECT_EQ(7, spool.rows());
+    ASSERT_TRUE(spool.extend_to(2));  // never shorter
+    EXPECT_EQ(7, spool.rows());
+    ASSERT_TRUE(spool.write_row(5, row_of(6).data()));
+    ASSERT_TRUE(spool.write_row(1, row_of(8).data()));
+    EXPECT_FALSE(spool.write_row(7, row_of(9).data()));
+    EXPECT_FALSE(spool.write_row(-1, row_of(9).data()));
+    const std::vector<HT_RGB32> zeros(w, HT_RGB32{0, 0, 0, 0});
+    const std::vector<std::vector<HT_RGB32>> expected = {row_of(1), row_of(8), row_of(3), row_of(4),
+                                                         zeros,     row_of(6), zeros};
+    std::vector<HT_RGB32> got(w);
+    for (std::int32_t y = 0; y < 7; ++y) {
+        ASSERT_TRUE(spool.read_row(y, got.data()));
+        EXPECT_EQ(expected[std::size_t(y)], got) << y;
+    }
+}
+
+// A spool takes rows a few at a time, or grows to its full height at once and has its rows
+// rewritten in any order (the passes of an interlaced picture); new rows read as zeros. The
+// same holds for the rows kept in memory where no temporary file can be made.
+TEST(Picture_Spool, RowsAppendedInRunsOrRewrittenInPlaceReadBack) {
+    for (bool in_memory : {false, true}) {
+        SCOPED_TRACE(in_memory ? "in memory" : "in a file");
+        const char* saved = std::getenv("TMPDIR");
+        const std::string kept = saved ? saved : "";
+        if (in_memory) ::setenv("TMPDIR", "/nonexistent-folder-of-the-spool-test", 1);
+        auto spool = std::make_unique<HT_Picture_Spool>(5);
+        if (!saved) ::unsetenv("TMPDIR");
+        else ::setenv("TMPDIR", kept.c_str(), 1);
+        expect_rows_appended_and_rewritten(*spool);
     }
 }
 

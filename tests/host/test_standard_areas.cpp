@@ -179,15 +179,169 @@ TEST(Standard_Polygon, SelfIntersectingPolygonsAreCutKeepingTheirEvenOddFill) {
     }
 }
 
+// Whether the centre of each dot of a row, x0 <= x < x1, is inside the polygons together by
+// the even-odd rule (dot x of row y is the square from (x, y) to (x + 1, y + 1)), found by
+// sorting where the edges cross the row's centre line; rows are asked for from the lowest up.
+// `ties` marks dots with an edge through their centre, where either answer is right.
+class Row_Dots {
+public:
+    template <class P>
+    explicit Row_Dots(const std::vector<std::vector<P>>& polygons) {
+        for (const std::vector<P>& polygon : polygons)
+            for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++)
+                edges_.push_back({double(polygon[i].x), double(polygon[i].y), double(polygon[j].x), double(polygon[j].y)});
+        std::sort(edges_.begin(), edges_.end(), [](const Edge& p, const Edge& q) { return p.low() < q.low(); });
+    }
+
+    std::vector<char> row(int row, int x0, int x1, std::vector<char>& ties) {
+        const double y = row + 0.5;
+        for (; next_ < edges_.size() && edges_[next_].low() <= y; ++next_) active_.push_back(edges_[next_]);
+        std::erase_if(active_, [y](const Edge& e) { return e.high() < y; });
+        std::vector<double> crossings;
+        for (const Edge& e : active_)
+            if ((e.ay > y) != (e.by > y)) crossings.push_back(e.ax + (y - e.ay) * (e.bx - e.ax) / (e.by - e.ay));
+        std::sort(crossings.begin(), crossings.end());
+        std::vector<char> in(std::size_t(x1 - x0), 0);
+        ties.assign(in.size(), 0);
+        std::size_t k = 0;
+        bool odd = false;
+        for (int x = x0; x < x1; ++x) {
+            const double centre = x + 0.5;
+            for (; k < crossings.size() && crossings[k] < centre; ++k) odd = !odd;
+            in[std::size_t(x - x0)] = odd;
+            const bool tie = (k < crossings.size() && crossings[k] - centre < 1e-6) || (k > 0 && centre - crossings[k - 1] < 1e-6);
+            ties[std::size_t(x - x0)] = tie;
+        }
+        return in;
+    }
+
+private:
+    struct Edge {
+        double ax, ay, bx, by;
+        double low() const { return std::min(ay, by); }
+        double high() const { return std::max(ay, by); }
+    };
+    std::vector<Edge> edges_, active_;
+    std::size_t next_ = 0;
+};
+
+std::vector<HT_Point> with_real_points(const std::vector<HT_DCI_Point>& polygon, double shift) {
+    std::vector<HT_Point> real;
+    for (const HT_DCI_Point& p : polygon) real.push_back({float(p.x + shift), float(p.y + shift), 0});
+    return real;
+}
+
+// Where the edges cross each other so often that cutting would hand on pieces growing with
+// the square of the points, the area comes as the dots it covers: each dot of the window is
+// painted exactly when its centre is inside the polygon by the even-odd rule (and inside the
+// clip contour, read alike, when there is one).
+TEST(Standard_Polygon, AreasWhoseEdgesCrossTooOftenComeAsTheDotsTheyCover) {
+    struct Case {
+        const char* name;
+        std::vector<HT_DCI_Point> polygon;
+        double shift;  // of real points off the dots' corners; none: integer points
+        int window;    // dots across and down from 0; 0: none
+        bool clipped = false;  // by the square with a hole
+    };
+    const Case cases[] = {
+        {"a star of 20001 points", regular_polygon(20001, 450, 500, 500, 6665), 0, 0},
+        {"the star in real points between dot corners", regular_polygon(20001, 450, 500, 500, 6665), 0.3, 0},
+        {"the star beyond the window", regular_polygon(20001, 450, 500, 500, 6665), 0, 640},
+        {"the window inside a star a billion dots across", regular_polygon(20001, 1e9, 320 + 3e8, 320, 6665), 0, 640},
+        {"the star under a clip contour with a hole", regular_polygon(20001, 450, 500, 500, 6665), 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        Vector_Recorder r;
+        if (c.window) {
+            r.current_renderer_options().set_window_origin(0, 0);
+            r.current_renderer_options().set_window_size(c.window, c.window);
+        }
+        HT_Rendition rendition(&r);
+        if (c.clipped) rendition.modify().clip = contours(square_with_hole);
+        const std::vector<HT_Point> real = with_real_points(c.polygon, c.shift);
+        if (c.shift != 0) HD_Standard_Draw_DC_Polygon(r, rendition, int(real.size()), real.data(), nullptr);
+        else HD_Standard_Draw_DCI_Polygon(r, rendition, int(c.polygon.size()), c.polygon.data(), nullptr);
+        ASSERT_FALSE(r.calls.empty()) << c.name;
+        std::vector<std::vector<HT_DCI_Point>> pieces;
+        for (const Handed_Back& b : r.calls) {
+            std::vector<HT_DCI_Point> piece = b.points;
+            for (const HT_Point& p : b.float_points) piece.push_back({std::int32_t(p.x), std::int32_t(p.y), 0});
+            EXPECT_LE(piece.size(), 1024u) << c.name;
+            const int low = c.clipped ? 200 : 0, high = c.clipped ? 600 : c.window ? c.window : 1000;
+            for (const HT_DCI_Point& p : piece) EXPECT_TRUE(p.x >= low && p.x <= high && p.y >= low && p.y <= high) << c.name;
+            pieces.push_back(std::move(piece));
+        }
+        const int end = c.window ? c.window : 1000;
+        int wrong = 0, inside = 0;
+        std::vector<char> ties, clip_ties, no_ties;
+        Row_Dots painted_rows(pieces), clip_rows(square_with_hole);
+        Row_Dots polygon_rows = c.shift != 0 ? Row_Dots(std::vector<std::vector<HT_Point>>{real})
+                                             : Row_Dots(std::vector<std::vector<HT_DCI_Point>>{c.polygon});
+        // Every dot of every third row: rows found by sorting take their time.
+        for (int row = 0; row < end; row += 3) {
+            const std::vector<char> painted = painted_rows.row(row, 0, end, no_ties);
+            std::vector<char> expected = polygon_rows.row(row, 0, end, ties);
+            if (c.clipped) {
+                const std::vector<char> in_clip = clip_rows.row(row, 0, end, clip_ties);
+                for (std::size_t x = 0; x < expected.size(); ++x) {
+                    expected[x] = expected[x] && in_clip[x];
+                    ties[x] = ties[x] || clip_ties[x];
+                }
+            }
+            for (std::size_t x = 0; x < painted.size(); ++x) {
+                inside += expected[x];
+                wrong += !ties[x] && painted[x] != expected[x];
+            }
+        }
+        EXPECT_GT(inside, 5000) << c.name;
+        EXPECT_EQ(0, wrong) << c.name;
+    }
+}
+
 // The cutting asks before each piece: once the job is cancelled, nothing more is cut.
 TEST(Standard_Polygon, CuttingStopsAtACancel) {
     struct Cancelling_Recorder : Vector_Recorder {
         bool is_cancelled() override { return !calls.empty(); }
-    } r;
-    HT_Rendition rendition(&r);
-    const std::vector<HT_DCI_Point> star = regular_polygon(20001, 450, 500, 500, 9000);
-    HD_Standard_Draw_DCI_Polygon(r, rendition, int(star.size()), star.data(), nullptr);
-    EXPECT_EQ(1u, r.calls.size());
+    };
+    const struct {
+        const char* name;
+        std::vector<HT_DCI_Point> polygon;
+    } cases[] = {
+        {"a circle of 5000 points, cut", regular_polygon(5000, 450, 500, 500)},
+        {"a star of 20001 points, as dots", regular_polygon(20001, 450, 500, 500, 9000)},
+    };
+    for (const auto& c : cases) {
+        Cancelling_Recorder r;
+        HT_Rendition rendition(&r);
+        HD_Standard_Draw_DCI_Polygon(r, rendition, int(c.polygon.size()), c.polygon.data(), nullptr);
+        EXPECT_EQ(1u, r.calls.size()) << c.name;
+    }
+}
+
+// Wherever the cancel falls, while cutting or while going through the dot rows, nothing more
+// is handed on after it.
+TEST(Standard_Polygon, NothingIsHandedOnAfterACancel) {
+    struct Asked_Recorder : Vector_Recorder {
+        long asked = 0, cancel_at = -1;
+        std::size_t calls_when_cancelled = 0;
+        bool is_cancelled() override {
+            if (++asked == cancel_at) calls_when_cancelled = calls.size();
+            return cancel_at >= 0 && asked >= cancel_at;
+        }
+    };
+    const std::vector<HT_DCI_Point> star = regular_polygon(10001, 450, 500, 500, 3334);
+    Asked_Recorder whole;
+    HT_Rendition plain(&whole);
+    HD_Standard_Draw_DCI_Polygon(whole, plain, int(star.size()), star.data(), nullptr);
+    ASSERT_GT(whole.asked, 100);
+    for (double when : {0.0, 0.1, 0.5, 0.9, 0.999}) {
+        Asked_Recorder r;
+        r.cancel_at = 1 + std::lround(when * double(whole.asked - 1));
+        HT_Rendition rendition(&r);
+        HD_Standard_Draw_DCI_Polygon(r, rendition, int(star.size()), star.data(), nullptr);
+        EXPECT_EQ(r.calls_when_cancelled, r.calls.size()) << when;
+        EXPECT_LT(r.calls.size(), whole.calls.size()) << when;
+    }
 }
 
 TEST(Standard_Polygon, RefusedLinePatternAloneHandsTheAreaBackSolid) {
@@ -297,6 +451,36 @@ TEST(Standard_Fill, HatchesOnlyOverTheWindow) {
     EXPECT_LE(r.calls.size(), 36u);
     for (const Handed_Back& b : r.calls)
         for (const HT_DCI_Point& e : b.points) EXPECT_TRUE(e.x >= 0 && e.x <= 999 && e.y >= 0 && e.y <= 799);
+}
+
+// A polygon whose edges cross each other too often to resolve is hatched as it is: every piece
+// of line lies inside it by the even-odd rule, within the window and the clip contour.
+TEST(Standard_Fill, HatchesAPolygonWhoseEdgesCrossTooOftenToResolve) {
+    const std::vector<HT_DCI_Point> star = regular_polygon(10001, 450, 500, 500, 3333);
+    for (bool clipped : {false, true}) {
+        Vector_Recorder r;
+        r.current_renderer_options().set_window_origin(0, 0);
+        r.current_renderer_options().set_window_size(800, 700);
+        HT_Rendition rendition(&r);
+        rendition.modify().fill_pattern = 66;  // crosshatch
+        if (clipped) rendition.modify().clip = contours(square_with_hole);
+        // Lines 55 dots apart: none along the contour's edges.
+        HD_Fill_2DI_Polygon(r, rendition, int(star.size()), star.data(), 1, 55, true, false);
+        ASSERT_GE(r.calls.size(), 100u) << clipped;
+        int wrong = 0, checked = 0;
+        for (const Handed_Back& b : r.calls) {
+            ASSERT_EQ(2u, b.points.size());
+            for (const HT_DCI_Point& e : b.points) EXPECT_TRUE(e.x >= 0 && e.x <= 799 && e.y >= 0 && e.y <= 699) << clipped;
+            // Most pieces are slivers between edges a fraction of a dot apart: the long ones tell.
+            if (std::abs(b.points[1].x - b.points[0].x) + std::abs(b.points[1].y - b.points[0].y) < 20) continue;
+            const double x = (b.points[0].x + b.points[1].x) / 2.0, y = (b.points[0].y + b.points[1].y) / 2.0;
+            if (distance_to_edges(star, x, y) < 1.5) continue;
+            ++checked;
+            wrong += !inside_polygon(star, x, y) || (clipped && !in_clip(x, y));
+        }
+        EXPECT_GT(checked, 10) << clipped;
+        EXPECT_EQ(0, wrong) << clipped;
+    }
 }
 
 // A renderer whose actions are the standard routines themselves: what they hand back comes

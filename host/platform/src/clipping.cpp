@@ -99,3 +99,10 @@ Plane_Paths clip_area_to_box(const Plane_Paths& rings, Plane_Point low, Plane_Po
     const cl::Path box = {to_clipper(low), to_clipper({high.x, low.y}), to_clipper(high), to_clipper({low.x, high.y})};
     return intersect_areas(to_clipper(rings), cl::Paths{box});
 }
+
+Plane_Paths clip_rings(const HT_Contour_Set_Data& clip) {
+    Plane_Paths rings;
+    for (const HT_Contour_Set_Data::Contour& contour : clip.contours())
+        rings.push_back(plane_path(contour.data(), static_cast<int>(contour.size())));
+    return rings;
+}

@@ -12,3 +12,5 @@ Plane_Paths clip_lines(const Plane_Paths& lines, const HT_Contour_Set_Data& clip
 Plane_Paths clip_area(const Plane_Paths& rings, const HT_Contour_Set_Data& clip);
 // The area of the rings inside the box, as outer rings and holes.
 Plane_Paths clip_area_to_box(const Plane_Paths& rings, Plane_Point low, Plane_Point high);
+// The clip contour's rings.
+Plane_Paths clip_rings(const HT_Contour_Set_Data& clip);

@@ -19,3 +19,9 @@ void hand_back_lines(HT_Renderer_Data& renderer, const HT_Rendition& rendition, 
         renderer.draw<HT_ACTION_DCI_POLYLINE>(rendition, static_cast<int>(points.size()), points.data());
     }
 }
+
+std::optional<HT_Int_Rectangle> renderer_window(const HT_Renderer_Data& renderer) {
+    const HT_Renderer_Options& options = renderer.current_renderer_options();
+    if (options.window_width() <= 0 || options.window_height() <= 0) return std::nullopt;
+    return options.window_extent();
+}

@@ -47,7 +47,7 @@ protected:
     // did not (a printer that reads nothing and resets would otherwise count as delivered).
     bool commit_destination() override {
         if (::shutdown(fd_, SHUT_WR) != 0) {
-            fail(errno);
+            fail(errno == ENOTCONN ? reset_reason() : errno);
             return false;
         }
         const int outcome = wait_for_printer_close();
@@ -75,6 +75,16 @@ protected:
     }
 
 private:
+    // A connection that was up and is no longer was reset by the printer: its pending error
+    // says so, where shutdown's own ENOTCONN would only say the state it left.
+    int reset_reason() const {
+        int error_number = 0;
+        socklen_t length = sizeof error_number;
+        if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error_number, &length) != 0 || error_number == 0)
+            return ECONNRESET;
+        return error_number;
+    }
+
     // Answers 0 once the printer has closed its side, else timed_out, cancelled_wait or the
     // errno of the connection's failure. What the printer sends back meanwhile (status) is
     // read and dropped. Until the printer has all of the job, the kernel's queue for it

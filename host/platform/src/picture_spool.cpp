@@ -56,14 +56,42 @@ HT_Picture_Spool::~HT_Picture_Spool() {
     if (m_file >= 0) ::close(m_file);
 }
 
-bool HT_Picture_Spool::append_row(const HT_RGB32* row) {
+bool HT_Picture_Spool::append_rows(const HT_RGB32* rows, std::int32_t count) {
+    if (count <= 0) return count == 0;
     std::lock_guard lock(m_mutex);
+    const std::size_t size = row_bytes() * static_cast<std::size_t>(count);
     if (m_file < 0) {
-        m_memory.insert(m_memory.end(), row, row + m_width);
-    } else if (!write_all(m_file, row, row_bytes(), static_cast<off_t>(row_bytes() * static_cast<std::size_t>(m_rows)))) {
+        m_memory.insert(m_memory.end(), rows, rows + size / sizeof(HT_RGB32));
+    } else if (!write_all(m_file, rows, size, static_cast<off_t>(row_bytes() * static_cast<std::size_t>(m_rows)))) {
         return false;
     }
-    ++m_rows;
+    m_rows += count;
+    return true;
+}
+
+bool HT_Picture_Spool::extend_to(std::int32_t count) {
+    std::lock_guard lock(m_mutex);
+    if (count <= m_rows) return true;
+    const std::size_t size = row_bytes() * static_cast<std::size_t>(count);
+    if (m_file < 0) {
+        m_memory.resize(size / sizeof(HT_RGB32), HT_RGB32{0, 0, 0, 0});  // as the file reads
+    } else {
+        // The file grows without being written: the rows not yet there read as zeros.
+        int result;
+        do result = ::ftruncate(m_file, static_cast<off_t>(size));
+        while (result < 0 && errno == EINTR);
+        if (result < 0) return false;
+    }
+    m_rows = count;
+    return true;
+}
+
+bool HT_Picture_Spool::write_row(std::int32_t y, const HT_RGB32* row) {
+    if (y < 0 || y >= rows()) return false;
+    const std::size_t at = row_bytes() * static_cast<std::size_t>(y);
+    if (m_file >= 0) return write_all(m_file, row, row_bytes(), static_cast<off_t>(at));
+    std::lock_guard lock(m_mutex);
+    std::memcpy(m_memory.data() + at / sizeof(HT_RGB32), row, row_bytes());
     return true;
 }
 

@@ -13,6 +13,10 @@ struct Plane_Point {
 };
 using Plane_Path = std::vector<Plane_Point>;
 using Plane_Paths = std::vector<Plane_Path>;
+// The box from `low` to `high`.
+struct Plane_Box {
+    Plane_Point low, high;
+};
 
 Plane_Path plane_path(const HT_DCI_Point* points, int count);
 Plane_Path plane_path(const HT_Point* points, int count);

@@ -3,6 +3,7 @@
 // max_polygon_points points, arcs as polylines. A primitive that is simple already is refused,
 // so a renderer whose action hands it back again ends instead of recursing without end.
 #include <functional>
+#include <optional>
 
 #include "host/line_patterns.h"
 #include "host/standard_draw.h"
@@ -14,8 +15,6 @@
 #include "handing_back.h"
 
 namespace {
-
-constexpr std::size_t max_polygon_points = 1024;
 
 bool patterned(const HT_Rendition& rendition) {
     return rendition.line_pattern() != HT_Heidi_Globals::solid_line_pattern;
@@ -43,13 +42,38 @@ void hand_back_polygon(HT_Renderer_Data& renderer, const HT_Rendition& rendition
     else renderer.draw<HT_ACTION_DC_POLYGON>(rendition, count, dc_points(polygon).data(), color);
 }
 
+// The dots of the renderer's window; none for a renderer without one.
+std::optional<Dot_Range> window_dots(const HT_Renderer_Data& renderer) {
+    const std::optional<HT_Int_Rectangle> window = renderer_window(renderer);
+    if (!window) return std::nullopt;
+    return Dot_Range{window->x_min, window->y_min, std::int64_t{window->x_max} + 1, std::int64_t{window->y_max} + 1};
+}
+
+std::size_t points_of(const Plane_Paths& area) {
+    std::size_t points = 0;
+    for (const Plane_Path& ring : area) points += ring.size();
+    return points;
+}
+
 // Cuts the area into polygons the driver takes and hands each back as it is made; a cancelled
-// job stops the cutting.
+// job stops the cutting. Under a clip contour the area is clipped first, unless its edges cross
+// each other too often to resolve (Clipper's time grows with the crossings, and it cannot be
+// stopped): then the dots inside both are handed back.
 void hand_back_area(HT_Renderer_Data& renderer, const HT_Rendition& rendition, const Plane_Paths& area,
-                    const HT_RGB32* color, Point_Kind kind) {
+                    const HT_Contour_Set_Data* clip, const HT_RGB32* color, Point_Kind kind) {
     const std::function<bool()> cancelled = [&renderer] { return renderer.is_cancelled(); };
-    area_polygons(area, max_polygon_points, cancelled,
-                  [&](const Plane_Path& polygon) { hand_back_polygon(renderer, rendition, polygon, color, kind); });
+    const std::function<void(const Plane_Path&)> emit = [&](const Plane_Path& polygon) {
+        hand_back_polygon(renderer, rendition, polygon, color, kind);
+    };
+    const std::optional<Dot_Range> window = window_dots(renderer);
+    const Dot_Range* in_window = window ? &*window : nullptr;
+    if (!clip) {
+        area_polygons(area, max_polygon_points, in_window, cancelled, emit);
+    } else if (points_of(area) > max_polygon_points && cutting_gives_up(area, max_polygon_points, cancelled)) {
+        clipped_area_dots(area, clip_rings(*clip), max_polygon_points, in_window, cancelled, emit);
+    } else {
+        area_polygons(clip_area(area, *clip), max_polygon_points, in_window, cancelled, emit);
+    }
 }
 
 // The area within the clip contour, cut into polygons the driver takes.
@@ -57,8 +81,7 @@ void draw_area(HT_Renderer_Data& renderer, const HT_Rendition& rendition, const 
                const HT_RGB32* color, Point_Kind kind, const char* routine) {
     const HT_Contour_Set_Data* clip = rendition.clip_contour();
     if (!clip && polygon.size() <= max_polygon_points && !patterned(rendition)) throw HT_Not_Supported(routine);
-    const Plane_Paths area = clip ? clip_area({polygon}, *clip) : Plane_Paths{polygon};
-    hand_back_area(renderer, simplified(rendition), area, color, kind);
+    hand_back_area(renderer, simplified(rendition), {polygon}, clip, color, kind);
 }
 
 void draw_arc(HT_Renderer_Data& renderer, const HT_Rendition& rendition, Plane_Point center, Plane_Point radii,
@@ -109,7 +132,7 @@ void HD_Standard_Draw_DCI_Polytriangle(HT_Renderer_Data& renderer, const HT_Rend
     }
     // A clipped triangle is a polygon.
     for (int i = 0; i + 2 < count && !renderer.is_cancelled(); ++i)
-        hand_back_area(renderer, out, clip_area({plane_path(points + i, 3)}, *clip), nullptr, Point_Kind::integer);
+        hand_back_area(renderer, out, {plane_path(points + i, 3)}, clip, nullptr, Point_Kind::integer);
 }
 
 void HD_Standard_Draw_DCI_Elliptical_Arc(HT_Renderer_Data& renderer, const HT_Rendition& rendition,

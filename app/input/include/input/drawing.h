@@ -96,7 +96,11 @@ struct Drawing {
 // What a drawing may hold, so that a mistaken file cannot exhaust memory.
 struct Drawing_Limits {
     std::size_t max_points = 10'000'000;  // all points of all primitives and clip contours
-    int max_image_dimension = 20000;      // pixels, of image files and of destination sizes
+    int max_image_dimension = 20000;      // pixels, of image files and of row images' destination sizes
+    // A shared image's destination size. Drawn band by band from its picture, it takes no memory
+    // for its size, so it may be as large as a raster row may be long: enough for a photo to
+    // fill an A0 sheet at 600 dpi (19866 x 28087 dots).
+    int max_shared_image_size = 30000;
     // All images' pixels as the drawing keeps them until it is plotted: a shared image's file,
     // a row image's destination. As many as one image of the largest size.
     std::uint64_t max_image_pixels = 400'000'000;

@@ -1,7 +1,9 @@
 #pragma once
 // A picture kept in a temporary file: rows are appended top first as a decoder yields them and
-// read back in any order, so a picture of any size costs a row of memory. Without a temporary
-// file (none can be made) the rows are kept in memory, as they would be without a spool.
+// read back in any order, so a picture of any size costs a row of memory. A picture whose rows
+// come in several passes (an interlaced PNG) is made its full height first and its rows
+// rewritten in any order. Without a temporary file (none can be made) the rows are kept in
+// memory, as they would be without a spool.
 
 #include <cstdint>
 #include <mutex>
@@ -17,7 +19,13 @@ public:
     HT_Picture_Spool& operator=(const HT_Picture_Spool&) = delete;
 
     // Stores the next row (`width` pixels); false when it cannot be stored.
-    bool append_row(const HT_RGB32* row);
+    bool append_row(const HT_RGB32* row) { return append_rows(row, 1); }
+    // Stores the next `count` rows, one after the other in `rows`.
+    bool append_rows(const HT_RGB32* rows, std::int32_t count);
+    // Makes the picture `count` rows tall (no fewer than it has), the new rows all zero.
+    bool extend_to(std::int32_t count);
+    // Replaces row `y` of those the picture has.
+    bool write_row(std::int32_t y, const HT_RGB32* row);
     std::int32_t rows() const;
     bool read_row(std::int32_t y, HT_RGB32* out) override;
 
