@@ -82,6 +82,18 @@ HWY_INLINE std::uint8_t* put_run(std::uint8_t* to, const std::uint8_t* in, std::
     return to;
 }
 
+// From `base` (a multiple of 64 below n), the first position whose neighbour pair ends a run
+// of the kind given: an unequal pair for a repeat (at most n - 1), an equal pair for a literal
+// stretch (n when there is none).
+HWY_INLINE std::size_t run_change(const std::uint8_t* in, std::size_t base, std::size_t n, bool repeat) {
+    const std::uint64_t flip = repeat ? ~std::uint64_t{0} : 0;
+    for (;; base += 64) {
+        const std::uint64_t change = equal_bits(in, base, n) ^ flip;
+        if (change != 0) return base + static_cast<std::size_t>(hwy::Num0BitsBelowLS1Bit_Nonzero64(change));
+        if (base + 64 >= n) return n;
+    }
+}
+
 // Runs start where the equal-neighbour bits E rise (a repeat) or where the literal bits rise (a
 // stretch); each run is written once the next one's start is known.
 std::size_t Pack(const std::uint8_t* in, std::size_t n, std::uint8_t* out, std::size_t limit) {
@@ -90,7 +102,19 @@ std::size_t Pack(const std::uint8_t* in, std::size_t n, std::uint8_t* out, std::
     std::size_t start = 0;
     bool repeat = n > 1 && in[0] == in[1];
     std::uint64_t previous_equal = 0, previous_literal = 0;
+    bool quiet = false;  // the last 64 bytes all in the run from `start`, which goes on
     for (std::size_t base = 0; base < n; base += 64) {
+        if (quiet) {
+            // A long run: its end found with fewer steps, and the bits before the 64 bytes it
+            // ends in taken from the bytes.
+            const std::size_t change = run_change(in, base, n, repeat);
+            const std::size_t next = repeat ? change + 1 : change;
+            if (next >= n) break;
+            base = next / 64 * 64;
+            const bool equal_last = in[base - 1] == in[base], equal_before_last = in[base - 2] == in[base - 1];
+            previous_equal = std::uint64_t{equal_last} << 63;
+            previous_literal = std::uint64_t{!equal_last && !equal_before_last} << 63;
+        }
         if (static_cast<std::size_t>(to - out) >= limit) return limit;  // it cannot come out shorter
         const std::uint64_t equal = equal_bits(in, base, n);
         const std::uint64_t valid = n - base >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (n - base)) - 1;
@@ -100,6 +124,7 @@ std::size_t Pack(const std::uint8_t* in, std::size_t n, std::uint8_t* out, std::
         std::uint64_t starts = (equal & ~equal_before) | (literal & ~literal_before);
         if (base == 0) starts &= ~std::uint64_t{1};  // the first run, already begun
         previous_equal = equal, previous_literal = literal;
+        quiet = starts == 0 && (!repeat || equal >> 63 != 0);  // and the run goes on past these bytes
         for (; starts != 0; starts &= starts - 1) {
             const std::size_t next = base + static_cast<std::size_t>(hwy::Num0BitsBelowLS1Bit_Nonzero64(starts));
             to = put_run(to, in, n, start, next - start, repeat);
