@@ -49,21 +49,22 @@ HWY_INLINE void copy_literal(std::uint8_t* to, const std::uint8_t* from, std::si
     if (k < j) std::memcpy(to + k, from + k, j - k);
 }
 
-// Writes the chunks of one repeat or literal stretch of `length` bytes from `start`; answers
-// the end of what it wrote.
-HWY_INLINE std::uint8_t* put_run(std::uint8_t* to, const std::uint8_t* in, std::size_t n, std::size_t start,
-                                 std::size_t length, bool repeat) {
-    if (length <= 16 && start + 16 <= n) {
-        // One chunk: the header and 16 bytes copied whatever the length (the first is a
-        // repeat's byte), so that repeats and stretches take the same steps.
-        // Without a branch on the kind, which follows no pattern: a repeat's header 1 - length
-        // is the literal's length - 1 negated, and it takes 2 bytes where a literal takes
-        // length + 1.
-        const std::size_t minus = 0 - static_cast<std::size_t>(repeat), less = length - 1;
-        to[0] = static_cast<std::uint8_t>((less ^ minus) - minus);
-        std::memcpy(to + 1, in + start, 16);
-        return to + (length + 1 - (less & minus));
-    }
+// Writes one repeat or literal stretch of at most 16 bytes from `from`, 16 of which can be
+// read; answers the end of what it wrote. The header and 16 bytes are copied whatever the
+// length (the first is a repeat's byte), so that repeats and stretches take the same steps.
+// Without a branch on the kind, which follows no pattern: a repeat's header 1 - length is the
+// literal's length - 1 negated, and it takes 2 bytes where a literal takes length + 1.
+HWY_INLINE std::uint8_t* put_short_run(std::uint8_t* to, const std::uint8_t* from, std::size_t length, bool repeat) {
+    const std::size_t minus = 0 - static_cast<std::size_t>(repeat), less = length - 1;
+    to[0] = static_cast<std::uint8_t>((less ^ minus) - minus);
+    std::memcpy(to + 1, from, 16);
+    return to + (length + 1 - (less & minus));
+}
+
+// Writes the chunks of a repeat or literal stretch of `length` bytes from `start`; answers the
+// end of what it wrote.
+HWY_INLINE std::uint8_t* put_long_run(std::uint8_t* to, const std::uint8_t* in, std::size_t n, std::size_t start,
+                                      std::size_t length, bool repeat) {
     for (std::size_t left = length; left > 0;) {
         const std::size_t j = left < chunk ? left : chunk;
         if (repeat) {
@@ -80,6 +81,14 @@ HWY_INLINE std::uint8_t* put_run(std::uint8_t* to, const std::uint8_t* in, std::
         left -= j;
     }
     return to;
+}
+
+// Writes the chunks of one repeat or literal stretch of `length` bytes from `start`; answers
+// the end of what it wrote.
+HWY_INLINE std::uint8_t* put_run(std::uint8_t* to, const std::uint8_t* in, std::size_t n, std::size_t start,
+                                 std::size_t length, bool repeat) {
+    if (length <= 16 && start + 16 <= n) return put_short_run(to, in + start, length, repeat);
+    return put_long_run(to, in, n, start, length, repeat);
 }
 
 // From `base` (a multiple of 64 below n), the first position whose neighbour pair ends a run
@@ -125,9 +134,12 @@ std::size_t Pack(const std::uint8_t* in, std::size_t n, std::uint8_t* out, std::
         if (base == 0) starts &= ~std::uint64_t{1};  // the first run, already begun
         previous_equal = equal, previous_literal = literal;
         quiet = starts == 0 && (!repeat || equal >> 63 != 0);  // and the run goes on past these bytes
+        const bool far = base + 80 <= n;  // 16 bytes can be read from every start of these 64
         for (; starts != 0; starts &= starts - 1) {
             const std::size_t next = base + static_cast<std::size_t>(hwy::Num0BitsBelowLS1Bit_Nonzero64(starts));
-            to = put_run(to, in, n, start, next - start, repeat);
+            const std::size_t length = next - start;
+            to = length <= 16 && far ? put_short_run(to, in + start, length, repeat)
+                                     : put_run(to, in, n, start, length, repeat);
             start = next;
             repeat = (equal >> (next - base) & 1) != 0;
         }
