@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -46,6 +47,27 @@ std::uint8_t photo(std::int64_t x, std::int64_t y, int component, std::mt19937& 
     return static_cast<std::uint8_t>(v + static_cast<int>(random() % 7) - 3);
 }
 
+// Pixels a second memcpy copies, for rows of `width` pixels of three bytes: the best of a few
+// timed stretches of copies from one buffer to another.
+double memcpy_pixels_per_second(std::size_t width) {
+    std::vector<std::uint8_t> from(3 * width, 7), to(3 * width);
+    double best = 0;
+    for (int run = 0; run < 5; ++run) {
+        constexpr int copies = 2000;
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < copies; ++i) {
+            std::memcpy(to.data(), from.data(), to.size());
+            benchmark::DoNotOptimize(to.data());
+            benchmark::ClobberMemory();
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        best = std::max(best, copies * static_cast<double>(width) / seconds);
+    }
+    return best;
+}
+
+// Rows dithered (or not) and packed, in pixels a second and as a percentage of the memcpy
+// bandwidth of the same row bytes (memcpy_percent), measured in the same run.
 void BM_RasterRow(benchmark::State& state) {
     const Mode mode = modes[state.range(0)];
     const std::int32_t width = static_cast<std::int32_t>(state.range(1));
@@ -60,11 +82,15 @@ void BM_RasterRow(benchmark::State& state) {
     b.driver.begin_raster(width, 1 << 30, 1000, 1000, 600);
     const std::int64_t blocks = HT_Allocation_Faults::live_blocks();
     std::size_t i = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) b.driver.send_raster_row(width, rows[i++ % rows.size()].data(), 24, 0, 0, 0);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.counters["host_blocks_per_row"] = benchmark::Counter(
         static_cast<double>(HT_Allocation_Faults::live_blocks() - blocks) / static_cast<double>(state.iterations()));
     state.counters["pixels_per_second"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * width, benchmark::Counter::kIsRate);
+    state.counters["memcpy_percent"] = 100.0 * static_cast<double>(state.iterations()) * width / seconds /
+                                       memcpy_pixels_per_second(static_cast<std::size_t>(width));
     state.SetLabel(mode.contone ? "contone colour" : mode.color ? "dithered colour" : "dithered monochrome");
 }
 BENCHMARK(BM_RasterRow)->ArgsProduct({{0, 1, 2}, {2000, 20000}});

@@ -1,13 +1,214 @@
 // Ordered dithering: the fixed tone curve and threshold matrix, the table of plane masks, and
 // rows of pixels turned into dithered planes or gray bytes.
-#include "driver/dither.h"
+//
+// The per-row work is compiled for each instruction set Highway knows and picked at run time:
+// pixels are loaded as whole vectors (interleaved pixels split into components on the way),
+// compared with the ink limit of their word position and the comparison's mask bits stored as
+// the plane bytes.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "driver/dither.cpp"
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/highway.h>
 
+#include <array>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#include "driver/dither.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace dither {
+namespace HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+#if HWY_TARGET == HWY_SCALAR
+// Without vectors of bytes (no SSSE3): a pixel at a time.
+bool PixelsToPlanes(const std::uint8_t* limits, std::size_t n, bool color, const Pixels& pixels,
+                    std::uint8_t* const* planes) {
+    const std::size_t step = pixels.bytes_per_pixel;
+    const std::size_t apart = step == 1 ? 0 : 1;  // from one component to the next
+    unsigned all = 255;
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::uint8_t* first = step == 1 ? pixels.rows[0] + k : pixels.rows[0] + step * k;
+        std::uint8_t c[3] = {first[0], step == 1 ? pixels.rows[1][k] : first[apart],
+                             step == 1 ? pixels.rows[2][k] : first[2 * apart]};
+        all &= unsigned(c[0] & c[1] & c[2]);
+        if (!color) c[0] = gray(c[0], c[1], c[2]);
+        const auto bit = static_cast<std::uint8_t>(0x80u >> (k & 7));
+        for (std::size_t j = 0; j < (color ? 3u : 1u); ++j) {
+            std::uint8_t& byte = planes[j][k / 8];
+            byte = static_cast<std::uint8_t>((k & 7) == 0 ? 0 : byte);
+            if (c[j] <= limits[k & 15]) byte = static_cast<std::uint8_t>(byte | bit);
+        }
+    }
+    return all == 255;
+}
+
+void PixelsToGray(std::size_t n, const Pixels& pixels, std::uint8_t* out) {
+    const std::size_t step = pixels.bytes_per_pixel;
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::uint8_t* first = pixels.rows[0] + step * k;
+        out[k] = step == 1 ? gray(pixels.rows[0][k], pixels.rows[1][k], pixels.rows[2][k])
+                           : gray(first[0], first[1], first[2]);
+    }
+}
+void PixelsToRgb(std::size_t n, const Pixels& pixels, std::uint8_t* out) {
+    for (std::size_t k = 0; k < n; ++k, out += 3) std::memcpy(out, pixels.rows[0] + pixels.bytes_per_pixel * k, 3);
+}
+#else
+using D8 = hn::ScalableTag<std::uint8_t>;
+using V8 = hn::Vec<D8>;
+
+// Lane order within each group of 8 reversed, so that a comparison's mask bits, stored, put the
+// leftmost pixel in the most significant bit of its byte as the planes want.
+alignas(16) constexpr std::uint8_t reverse_eight[16] = {7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8};
+
+// The components of the N pixels from pixel i, of kBytes bytes each (1: component rows).
+template <std::size_t kBytes>
+HWY_INLINE void load_pixels(D8 d, const Pixels& p, std::size_t i, V8& first, V8& second, V8& third) {
+    if constexpr (kBytes == 1) {
+        first = hn::LoadU(d, p.rows[0] + i);
+        second = hn::LoadU(d, p.rows[1] + i);
+        third = hn::LoadU(d, p.rows[2] + i);
+    } else if constexpr (kBytes == 3) {
+        hn::LoadInterleaved3(d, p.rows[0] + 3 * i, first, second, third);
+    } else {
+        V8 fourth;
+        hn::LoadInterleaved4(d, p.rows[0] + 4 * i, first, second, third, fourth);
+    }
+}
+
+// Calls f.template operator()<kBytes>() for the pixels' form.
+template <class F>
+HWY_INLINE auto by_form(const Pixels& p, F&& f) {
+    switch (p.bytes_per_pixel) {
+        case 1:
+            return f.template operator()<1>();
+        case 3:
+            return f.template operator()<3>();
+        default:
+            return f.template operator()<4>();
+    }
+}
+
+// The `count` (fewer than N) pixels from pixel i as a whole vector's worth in `room`, white
+// after the last: white neither inks nor changes a gray.
+Pixels padded_pixels(const Pixels& p, std::size_t i, std::size_t count, std::uint8_t* room, std::size_t lanes) {
+    std::memset(room, 255, 4 * lanes);
+    if (p.bytes_per_pixel == 1) {
+        for (std::size_t j = 0; j < 3; ++j) std::memcpy(room + j * lanes, p.rows[j] + i, count);
+        return {{room, room + lanes, room + 2 * lanes}, 1};
+    }
+    std::memcpy(room, p.rows[0] + p.bytes_per_pixel * i, p.bytes_per_pixel * count);
+    return {{room, nullptr, nullptr}, p.bytes_per_pixel};
+}
+
+// (30 first + 59 second + 11 third) / 100 in 16-bit lanes, the byte lanes taken as even and odd
+// halves; the division is a multiplication by 2^22 / 100 rounded up, exact up to 25500.
+HWY_INLINE V8 gray_of(D8 d, V8 first, V8 second, V8 third) {
+    const hn::RepartitionToWide<D8> dw;
+    const auto weigh = [&](auto a, auto b, auto c) {
+        const auto sum = a * hn::Set(dw, 30) + b * hn::Set(dw, 59) + c * hn::Set(dw, 11);
+        return hn::ShiftRight<6>(hn::MulHigh(sum, hn::Set(dw, 41944)));
+    };
+    const auto low = [&](V8 v) { return hn::And(hn::BitCast(dw, v), hn::Set(dw, 0xFF)); };
+    const auto high = [&](V8 v) { return hn::ShiftRight<8>(hn::BitCast(dw, v)); };
+    const auto even = weigh(low(first), low(second), low(third));
+    const auto odd = weigh(high(first), high(second), high(third));
+    return hn::BitCast(d, hn::Or(even, hn::ShiftLeft<8>(odd)));
+}
+
+// The plane bytes of N values (N / 8 bytes at `out`): a bit where a value is at most the ink
+// limit of its position.
+HWY_INLINE void store_plane_bits(D8 d, V8 values, V8 reversed_limits, V8 reverse, std::uint8_t* out) {
+    const V8 v = hn::TableLookupBytes(values, reverse);
+    hn::StoreMaskBits(d, hn::Eq(hn::Min(v, reversed_limits), v), out);
+}
+
+template <std::size_t kBytes, bool kColor>
+bool planes_of(const std::uint8_t* limits, std::size_t n, const Pixels& pixels, std::uint8_t* const* planes) {
+    const D8 d;
+    const std::size_t lanes = hn::Lanes(d);
+    const V8 reverse = hn::LoadDup128(d, reverse_eight);
+    alignas(16) std::uint8_t reversed[16];
+    for (std::size_t k = 0; k < 16; ++k) reversed[k] = limits[reverse_eight[k]];
+    const V8 reversed_limits = hn::LoadDup128(d, reversed);
+    V8 all = hn::Set(d, 255);
+    const auto store = [&](const Pixels& from, std::size_t i, std::uint8_t* const* to, std::size_t at) HWY_ATTR {
+        V8 c[3];
+        load_pixels<kBytes>(d, from, i, c[0], c[1], c[2]);
+        all = hn::And(all, hn::And(c[0], hn::And(c[1], c[2])));
+        if constexpr (kColor) {
+            for (int j = 0; j < 3; ++j) store_plane_bits(d, c[j], reversed_limits, reverse, to[j] + at);
+        } else {
+            store_plane_bits(d, gray_of(d, c[0], c[1], c[2]), reversed_limits, reverse, to[0] + at);
+        }
+    };
+    std::size_t i = 0;
+    for (; i + lanes <= n; i += lanes) store(pixels, i, planes, i / 8);
+    if (i < n) {
+        // The last, shorter stretch through buffers of a whole vector.
+        alignas(64) std::uint8_t room[4 * HWY_MAX_BYTES], bits[3][HWY_MAX_BYTES / 8 + 8];
+        std::uint8_t* const to[3] = {bits[0], bits[1], bits[2]};
+        store(padded_pixels(pixels, i, n - i, room, lanes), 0, to, 0);
+        for (int j = 0; j < (kColor ? 3 : 1); ++j) std::memcpy(planes[j] + i / 8, bits[j], (n - i + 7) / 8);
+    }
+    return hn::AllTrue(d, hn::Eq(all, hn::Set(d, 255)));
+}
+
+bool PixelsToPlanes(const std::uint8_t* limits, std::size_t n, bool color, const Pixels& pixels,
+                    std::uint8_t* const* planes) {
+    return by_form(pixels, [&]<std::size_t kBytes>() {
+        return color ? planes_of<kBytes, true>(limits, n, pixels, planes)
+                     : planes_of<kBytes, false>(limits, n, pixels, planes);
+    });
+}
+
+template <std::size_t kBytes>
+void gray_of_pixels(std::size_t n, const Pixels& pixels, std::uint8_t* out) {
+    const D8 d;
+    const std::size_t lanes = hn::Lanes(d);
+    std::size_t i = 0;
+    V8 c[3];
+    for (; i + lanes <= n; i += lanes) {
+        load_pixels<kBytes>(d, pixels, i, c[0], c[1], c[2]);
+        hn::StoreU(gray_of(d, c[0], c[1], c[2]), d, out + i);
+    }
+    if (i < n) {
+        alignas(64) std::uint8_t room[4 * HWY_MAX_BYTES], gray[HWY_MAX_BYTES];
+        load_pixels<kBytes>(d, padded_pixels(pixels, i, n - i, room, lanes), 0, c[0], c[1], c[2]);
+        hn::StoreU(gray_of(d, c[0], c[1], c[2]), d, gray);
+        std::memcpy(out + i, gray, n - i);
+    }
+}
+
+void PixelsToGray(std::size_t n, const Pixels& pixels, std::uint8_t* out) {
+    by_form(pixels, [&]<std::size_t kBytes>() { gray_of_pixels<kBytes>(n, pixels, out); });
+}
+
+template <std::size_t kBytes>
+void rgb_of_pixels(std::size_t n, const Pixels& pixels, std::uint8_t* out) {
+    const D8 d;
+    const std::size_t lanes = hn::Lanes(d);
+    std::size_t i = 0;
+    V8 c[3];
+    for (; i + lanes <= n; i += lanes) {
+        load_pixels<kBytes>(d, pixels, i, c[0], c[1], c[2]);
+        hn::StoreInterleaved3(c[0], c[1], c[2], d, out + 3 * i);
+    }
+    for (; i < n; ++i)
+        for (std::size_t j = 0; j < 3; ++j) out[3 * i + j] = kBytes == 1 ? pixels.rows[j][i] : pixels.rows[0][kBytes * i + j];
+}
+
+void PixelsToRgb(std::size_t n, const Pixels& pixels, std::uint8_t* out) {
+    by_form(pixels, [&]<std::size_t kBytes>() { rgb_of_pixels<kBytes>(n, pixels, out); });
+}
 #endif
 
+}  // namespace HWY_NAMESPACE
+}  // namespace dither
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
 namespace dither {
 
 // Built from an 8 x 8 pattern: each value one more to the right half, two more to the lower.
@@ -65,26 +266,17 @@ void build_table(Table& table) {
         }
 }
 
-namespace {
 
-// A plane word, high byte first, and the two bytes after it cleared.
-void store_word(std::uint8_t* plane, std::size_t word, std::uint16_t bits) {
-    std::uint8_t* at = plane + 2 * word;
-    at[0] = static_cast<std::uint8_t>(bits >> 8);
-    at[1] = static_cast<std::uint8_t>(bits);
-    at[2] = 0;
-    at[3] = 0;
-}
-
-}  // namespace
+HWY_EXPORT(PixelsToPlanes);
+HWY_EXPORT(PixelsToGray);
+HWY_EXPORT(PixelsToRgb);
 
 namespace {
 
-// The largest component value that puts ink at each of the 16 positions of a word in this
-// matrix row: ink falls on the values up to it. A darker value never has less ink (the tone
-// curve rises and a mask bit, once reached, stays set for every higher level), and value 0
-// (level 255) is ink everywhere, so each position's ink values run from 0 to that limit.
-std::array<std::uint8_t, 16> ink_limits(const std::array<std::uint16_t, 256>& masks) {
+// The ink limits of one matrix row. A darker value never has less ink (the tone curve rises and
+// a mask bit, once reached, stays set for every higher level), and value 0 (level 255) is ink
+// everywhere, so each position's ink values run from 0 to a limit, found by halving.
+std::array<std::uint8_t, 16> row_ink_limits(const std::array<std::uint16_t, 256>& masks) {
     std::array<std::uint8_t, 16> limits{};
     for (int k = 0; k < 16; ++k) {
         const auto bit = static_cast<std::uint16_t>(0x8000u >> k);
@@ -98,70 +290,44 @@ std::array<std::uint8_t, 16> ink_limits(const std::array<std::uint16_t, 256>& ma
     return limits;
 }
 
-// The bits of a plane word from 16 values, the first in the most significant bit: set where a
-// value is at most its position's limit.
-#if defined(__SSE2__)
-std::uint16_t word_bits(const std::uint8_t* values, __m128i limits) {
-    // The bit order of the word is the reverse of the byte mask's, byte by byte.
-    static constexpr auto reversed = [] {
-        std::array<std::uint8_t, 256> r{};
-        for (int v = 0; v < 256; ++v)
-            for (int b = 0; b < 8; ++b)
-                if (v & (1 << b)) r[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(r[static_cast<std::size_t>(v)] | 0x80 >> b);
-        return r;
-    }();
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values));
-    const auto ink = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, limits), v)));
-    return static_cast<std::uint16_t>(reversed[ink & 0xFF] << 8 | reversed[ink >> 8]);
-}
-#endif
-
-// The same for the `count` values of a last, shorter word (or any word without SSE2).
-std::uint16_t word_bits(const std::uint8_t* values, const std::array<std::uint8_t, 16>& limits, std::size_t count) {
-    std::uint16_t bits = 0;
-    for (std::size_t k = 0; k < count; ++k)
-        if (values[k] <= limits[k]) bits = static_cast<std::uint16_t>(bits | 0x8000u >> k);
-    return bits;
-}
-
 }  // namespace
+
+Ink_Limits ink_limits(const Table& table) {
+    Ink_Limits limits{};
+    for (std::size_t r = 0; r < 16; ++r) limits[r] = row_ink_limits(table[r]);
+    return limits;
+}
+
+bool pixels_to_planes(const Ink_Limits& limits, std::int32_t row, std::size_t n, bool color, const Pixels& pixels,
+                      std::uint8_t* const planes[3]) {
+    // One comparison a pixel and plane with the limit of its position in the row's phase.
+    return HWY_DYNAMIC_DISPATCH(PixelsToPlanes)(limits[static_cast<std::size_t>(row & 15)].data(), n, color, pixels,
+                                                planes);
+}
+
+void pixels_to_gray(std::size_t n, const Pixels& pixels, std::uint8_t* out) {
+    HWY_DYNAMIC_DISPATCH(PixelsToGray)(n, pixels, out);
+}
+
+void pixels_to_rgb(std::size_t n, const Pixels& pixels, std::uint8_t* out) {
+    HWY_DYNAMIC_DISPATCH(PixelsToRgb)(n, pixels, out);
+}
 
 void to_planes(const Table& table, std::int32_t row, std::size_t n, bool color, std::uint8_t* const components[3],
                std::uint8_t* const planes[3]) {
-    // Each position of the row's matrix phase takes ink up to a limit: a compare a pixel and
-    // plane, 16 at a time.
-    const std::array<std::uint8_t, 16> limits = ink_limits(table[static_cast<std::size_t>(row & 15)]);
-#if defined(__SSE2__)
-    const __m128i limit_vector = _mm_loadu_si128(reinterpret_cast<const __m128i*>(limits.data()));
-#endif
-    std::uint8_t gray_word[16];
-    for (std::size_t start = 0, word = 0; start < n; start += 16, ++word) {
-        const std::size_t count = n - start < 16 ? n - start : 16;
-        const std::uint8_t* values[3] = {components[0] + start, components[1] + start, components[2] + start};
-        if (!color) {
-            // All three planes of a gray pixel agree.
-            for (std::size_t k = 0; k < count; ++k) gray_word[k] = gray(values[0][k], values[1][k], values[2][k]);
-            values[0] = values[1] = values[2] = gray_word;
-        }
-        std::uint16_t bits[3];
-        for (int j = 0; j < (color ? 3 : 1); ++j) {
-#if defined(__SSE2__)
-            if (count == 16) {
-                bits[j] = word_bits(values[j], limit_vector);
-                continue;
-            }
-#endif
-            bits[j] = word_bits(values[j], limits, count);
-        }
-        if (!color) bits[1] = bits[2] = bits[0];
-        for (int j = 0; j < 3; ++j) store_word(planes[j], word, bits[j]);
-    }
+    pixels_to_planes(ink_limits(table), row, n, color, {{components[0], components[1], components[2]}, 1}, planes);
+    // Whole words, and the two bytes after them cleared; a gray row's planes all agree.
+    const std::size_t sent = (n + 7) / 8, words = 2 * ((n + 15) / 16);
+    std::memset(planes[0] + sent, 0, words + 2 - sent);
+    for (int j = 1; j < 3 && !color; ++j) std::memcpy(planes[j], planes[0], words + 2);
+    for (int j = 1; j < 3 && color; ++j) std::memset(planes[j] + sent, 0, words + 2 - sent);
     // The components are left white for the next row.
-    for (int j = 0; j < 3; ++j) std::memset(components[j], 255, n);
+    for (int j = 0; j < 3 && n > 0; ++j) std::memset(components[j], 255, n);
 }
 
 void to_gray(std::size_t n, const std::uint8_t* const components[3], std::uint8_t* out) {
-    for (std::size_t k = 0; k < n; ++k) out[k] = gray(components[0][k], components[1][k], components[2][k]);
+    pixels_to_gray(n, {{components[0], components[1], components[2]}, 1}, out);
 }
 
 }  // namespace dither
+#endif  // HWY_ONCE

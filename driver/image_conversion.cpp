@@ -154,6 +154,8 @@ public:
     explicit True_Color_Rows(HPGL2_Driver& d) : m_merge(d.m_raster.merge) {}
 
     Raster_Row_Input row(const std::uint8_t* data, std::int32_t pixels, std::uint8_t* buffer) const override {
+        // Without the merge the host's rows go as they are, the fourth byte left out.
+        if (data && !m_merge) return {pixels, data, Raster_Row_Input::rgbx, 0, 0, 0};
         std::uint8_t* out = buffer;
         for (std::int32_t k = 0; k < pixels; ++k, out += 3) {
             const std::uint8_t* p = data ? data + 4 * static_cast<std::size_t>(k) : nullptr;

@@ -5,9 +5,16 @@
 #include "host/thread_pool.h"
 
 namespace {
-// Rows a thread makes in a batch: enough to outweigh handing the work out, few enough that a
-// batch of contone rows stays small.
-constexpr std::size_t rows_per_thread = 4;
+
+// Rows each of `threads` threads makes in a batch: as many as keep a batch of made rows within
+// two megabytes (enough to outweigh handing the work out, few enough that the two batches of
+// wide contone rows stay small), at least 4 and at most 32.
+std::size_t rows_per_thread(std::size_t threads, std::size_t pixels, bool contone) {
+    const std::size_t row_bytes = pack_bits_output_bytes(contone ? 3 * pixels : 3 * dither::plane_bytes(pixels));
+    const std::size_t rows = (std::size_t{2} << 20) / (threads * row_bytes);
+    return rows < 4 ? 4 : rows > 32 ? 32 : rows;
+}
+
 }  // namespace
 
 void Raster_Row_Batches::make_threads() {
@@ -20,7 +27,8 @@ void Raster_Row_Batches::make_threads() {
         m_makers.push_back(std::move(maker));
         ++m_threads;
     }
-    for (auto& batch : m_batches) batch.resize(rows_per_thread * m_threads);
+    const std::size_t rows = rows_per_thread(m_threads, m_d.m_raster.rows.pixels(), m_d.m_raster.contone);
+    for (auto& batch : m_batches) batch.resize(rows * m_threads);
 }
 
 bool Raster_Row_Batches::send(const HT_Image_Band& band, std::int32_t first, std::int32_t end, std::int32_t step,

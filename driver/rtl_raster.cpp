@@ -37,11 +37,12 @@ void HPGL2_Driver::begin_raster(std::int32_t width, std::int32_t height, std::in
 }
 
 Raster_Row_Setup HPGL2_Driver::raster_row_setup() const {
-    return {m_raster.colors, m_raster.dither, m_raster.open, m_color_raster, m_raster.contone, m_raster.rows.pixels()};
+    return {m_raster.colors, m_raster.ink, m_raster.open, m_color_raster, m_raster.contone, m_raster.rows.pixels()};
 }
 
 void HPGL2_Driver::send_raster_row(std::int32_t count, const std::uint8_t* data, int type, int red, int green,
                                    int blue) {
+    if (type == Raster_Row_Input::rgbx) type = 0;  // not a type rows are sent with: unusable
     encode_raster_row(raster_row_setup(), m_raster.row_number, {count, data, type, red, green, blue}, m_raster.rows,
                       m_raster.encoded);
     write_raster_row(m_raster.encoded);
@@ -86,10 +87,13 @@ void HPGL2_Driver::end_raster() {
 }
 
 std::size_t HPGL2_Driver::pack_bits(std::size_t length, const std::uint8_t* data) {
-    return ::pack_bits(data, length, m_raster.rows.pack_bits());
+    return ::pack_bits(data, length, m_raster.rows.packed());
 }
 
-void HPGL2_Driver::build_dither_table() { dither::build_table(m_raster.dither); }
+void HPGL2_Driver::build_dither_table() {
+    dither::build_table(m_raster.dither);
+    m_raster.ink = dither::ink_limits(m_raster.dither);
+}
 
 void HPGL2_Driver::dither_row_to_planes(std::int32_t row, std::size_t pixels, bool color) {
     dither::to_planes(m_raster.dither, row, pixels, color, m_raster.rows.components(), m_raster.rows.planes());

@@ -5,7 +5,7 @@ packages=(cmake g++ ninja-build pkg-config nlohmann-json3-dev libcli11-dev libgt
           libpng-dev libisal-dev libjpeg62-turbo-dev libpolyclipping-dev libcairo2-dev qt6-base-dev fonts-ipafont-gothic
           clang-14 libfuzzer-14-dev
           libmupdf-dev libmujs-dev libgumbo-dev libopenjp2-7-dev libjbig2dec0-dev libfreetype-dev libharfbuzz-dev
-          zlib1g-dev pstoedit time dpkg-dev
+          zlib1g-dev libhwy-dev pstoedit time dpkg-dev
           cups cups-daemon cups-client libcups2-dev
           libpappl-dev libavahi-client-dev cups-ipp-utils chromium curl
           hershey-fonts-data plotutils)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "driver/dither.h"
+#include "vector_targets.h"
 
 namespace trv8::test {
 namespace {
@@ -86,19 +87,94 @@ TEST(Dither, EveryPixelTakesTheTablesBitForItsLevel) {
         second[k] = static_cast<std::uint8_t>(k / 16);
         third[k] = static_cast<std::uint8_t>(k * 97 + 5);
     }
-    for (std::int32_t row = 0; row < 16; ++row)
-        for (bool color : {true, false}) {
-            const Dithered d = dither_row(first, second, third, row, color);
+    for_each_vector_target([&] {
+        for (std::int32_t row = 0; row < 16; ++row)
+            for (bool color : {true, false}) {
+                const Dithered d = dither_row(first, second, third, row, color);
+                for (std::size_t k = 0; k < n; ++k)
+                    for (int j = 0; j < 3; ++j) {
+                        const std::uint8_t value = color ? std::vector<std::uint8_t>{first[k], second[k], third[k]}[std::size_t(j)]
+                                                         : dither::gray(first[k], second[k], third[k]);
+                        const int level = 255 - dither::tone[value];
+                        const bool ink = (t[std::size_t(row)][std::size_t(level)] >> (15 - k % 16)) & 1;
+                        ASSERT_EQ(ink, (d.planes[j][k / 8] >> (7 - k % 8)) & 1)
+                            << "row " << row << " colour " << color << " pixel " << k << " plane " << j;
+                    }
+            }
+    });
+}
+
+// Pixels of three and four bytes (the fourth left out) at lengths around the vector widths, in
+// every matrix row, colour and monochrome, with every instruction set: the planes of the same
+// pixels as component rows (checked against the table above), whether all are white, their
+// gray bytes and their three colour bytes.
+TEST(Dither, InterleavedPixelsGiveWhatComponentRowsGive) {
+    const dither::Table t = built_table();
+    const dither::Ink_Limits limits = dither::ink_limits(t);
+    std::vector<std::size_t> lengths(70);
+    for (std::size_t n = 0; n < lengths.size(); ++n) lengths[n] = n;
+    lengths.push_back(16 * 256 + 9);
+    for (std::size_t n : lengths)
+        for (bool white : {false, true}) {
+            std::vector<std::uint8_t> c[3], four(4 * n), three(3 * n);
             for (std::size_t k = 0; k < n; ++k)
-                for (int j = 0; j < 3; ++j) {
-                    const std::uint8_t value = color ? std::vector<std::uint8_t>{first[k], second[k], third[k]}[std::size_t(j)]
-                                                     : dither::gray(first[k], second[k], third[k]);
-                    const int level = 255 - dither::tone[value];
-                    const bool ink = (t[std::size_t(row)][std::size_t(level)] >> (15 - k % 16)) & 1;
-                    ASSERT_EQ(ink, (d.planes[j][k / 8] >> (7 - k % 8)) & 1)
-                        << "row " << row << " colour " << color << " pixel " << k << " plane " << j;
+                for (std::size_t j = 0; j < 3; ++j) {
+                    const auto v = white ? std::uint8_t{255} : static_cast<std::uint8_t>(k * (j + 3) * 37 / 5 + j);
+                    c[j].push_back(v);
+                    three[3 * k + j] = four[4 * k + j] = v;
+                    four[4 * k + 3] = static_cast<std::uint8_t>(k);
                 }
+            // What the component rows give, in each matrix row, colour and monochrome.
+            std::vector<std::vector<std::uint8_t>> expected;
+            for (std::int32_t row = 0; row < 16; ++row)
+                for (bool color : {true, false})
+                    for (int j = 0; j < 3; ++j) {
+                        std::vector<std::uint8_t> copies[3] = {c[0], c[1], c[2]}, planes[3];
+                        for (auto& plane : planes) plane.assign(dither::plane_bytes(n), 0);
+                        std::uint8_t* const from[3] = {copies[0].data(), copies[1].data(), copies[2].data()};
+                        std::uint8_t* const to[3] = {planes[0].data(), planes[1].data(), planes[2].data()};
+                        dither::to_planes(t, row, n, color, from, to);
+                        expected.emplace_back(planes[j].begin(), planes[j].begin() + long((n + 7) / 8));
+                    }
+            for_each_vector_target([&] {
+                for (const auto* pixels : {&three, &four}) {
+                    const dither::Pixels p{{pixels->data(), nullptr, nullptr}, pixels == &four ? 4u : 3u};
+                    std::size_t e = 0;
+                    for (std::int32_t row = 0; row < 16; ++row)
+                        for (bool color : {true, false}) {
+                            std::vector<std::uint8_t> planes[3];
+                            for (auto& plane : planes) plane.assign(dither::plane_bytes(n), 0);
+                            std::uint8_t* const to[3] = {planes[0].data(), planes[1].data(), planes[2].data()};
+                            ASSERT_EQ(white || n == 0, dither::pixels_to_planes(limits, row, n, color, p, to)) << n;
+                            for (int j = 0; j < 3; ++j, ++e) {
+                                if (!color && j > 0) continue;  // monochrome fills the first plane only
+                                ASSERT_TRUE(std::equal(expected[e].begin(), expected[e].end(), planes[j].begin()))
+                                    << n << " row " << row << " colour " << color << " plane " << j << " bytes "
+                                    << p.bytes_per_pixel;
+                            }
+                        }
+                }
+                std::vector<std::uint8_t> gray(n), rgb(3 * n);
+                dither::pixels_to_gray(n, {{four.data(), nullptr, nullptr}, 4}, gray.data());
+                for (std::size_t k = 0; k < n; ++k) ASSERT_EQ(dither::gray(c[0][k], c[1][k], c[2][k]), gray[k]) << n;
+                dither::pixels_to_rgb(n, {{four.data(), nullptr, nullptr}, 4}, rgb.data());
+                EXPECT_EQ(three, rgb) << n;
+            });
         }
+}
+
+// Gray is exact for every weighted sum, with every instruction set.
+TEST(Dither, GrayOfEveryValueOfEachComponent) {
+    for_each_vector_target([] {
+        std::vector<std::uint8_t> pixels;
+        for (int a = 0; a < 256; ++a)
+            for (int b = 0; b < 256; b += 5) pixels.insert(pixels.end(), {std::uint8_t(a), std::uint8_t(b), std::uint8_t(255 - a)});
+        const std::size_t n = pixels.size() / 3;
+        std::vector<std::uint8_t> gray(n);
+        dither::pixels_to_gray(n, {{pixels.data(), nullptr, nullptr}, 3}, gray.data());
+        for (std::size_t k = 0; k < n; ++k)
+            ASSERT_EQ(dither::gray(pixels[3 * k], pixels[3 * k + 1], pixels[3 * k + 2]), gray[k]) << k;
+    });
 }
 
 TEST(Dither, WordsByValueAndRow) {

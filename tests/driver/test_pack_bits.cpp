@@ -7,6 +7,7 @@
 
 #include "decoder/decoder.h"
 #include "driver/pack_bits.h"
+#include "vector_targets.h"
 
 namespace trv8::test {
 namespace {
@@ -14,11 +15,44 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes packed(const Bytes& in) {
-    Bytes input(in.size()), output(pack_bits_output_bytes(in.size()));
-    std::vector<std::uint32_t> runs(in.size() + 1);
-    const std::size_t n = pack_bits(in.data(), in.size(), {input.data(), runs.data(), output.data()});
+    Bytes output(pack_bits_output_bytes(in.size()));
+    const std::size_t n = pack_bits(in.data(), in.size(), output.data());
     output.resize(n);
     return output;
+}
+
+// PackBits the long way: a table of runs of identical bytes walked with next_run.
+Bytes packed_by_run_table(const Bytes& in) {
+    std::vector<std::uint32_t> runs;
+    for (std::size_t i = 0; i < in.size();) {
+        std::size_t j = i + 1;
+        while (j < in.size() && in[j] == in[i]) ++j;
+        runs.push_back(static_cast<std::uint32_t>(j - i));
+        i = j;
+    }
+    const std::size_t count = runs.size();
+    runs.push_back(0);
+    Bytes out;
+    std::size_t at = 0, index = 0;
+    for (std::int32_t run; (run = next_run(runs.data(), index, count)) != 0;) {
+        const bool repeat = run < 0;
+        std::size_t left = static_cast<std::size_t>(repeat ? -run : run);
+        while (left > 0) {
+            const std::size_t j = left < 124 ? left : 124;
+            if (repeat) {
+                out.push_back(static_cast<std::uint8_t>(1 - static_cast<int>(j)));
+                out.push_back(in[at]);
+            } else {
+                out.push_back(static_cast<std::uint8_t>(j - 1));
+                out.insert(out.end(), in.begin() + static_cast<long>(at), in.begin() + static_cast<long>(at + j));
+            }
+            at += repeat ? 0 : j;
+            left -= j;
+        }
+        at += repeat ? static_cast<std::size_t>(-run) : 0;
+        index += repeat ? 1 : static_cast<std::size_t>(run);
+    }
+    return out;
 }
 
 Bytes distinct(std::size_t n) {
@@ -84,6 +118,55 @@ TEST(Pack_Bits, DecodesBackToTheInput) {
     for (int i = 0; i < 3000; ++i) worst.insert(worst.end(), {std::uint8_t(i % 200), std::uint8_t(i % 200), 255});
     EXPECT_EQ(4 * worst.size() / 3, packed(worst).size());
     EXPECT_EQ(worst, decoder::decompress_row(2, packed(worst)));
+}
+
+// Rows of every length around the vector widths, with repeats and literal stretches starting
+// and ending at every offset: the same bytes as the run table's walk, and the same length when
+// a limit above it is given.
+TEST(Pack_Bits, MatchesTheRunTableWalkAndGivesUpOnlyAtItsLimit) {
+    for_each_vector_target([] {
+        std::mt19937 random(11);
+        std::vector<std::size_t> lengths(300);
+        for (std::size_t n = 0; n < lengths.size(); ++n) lengths[n] = n;
+        lengths.insert(lengths.end(), {1000, 4099, 60000});
+        for (std::size_t n : lengths) {
+            for (int density : {2, 3, 16, 256}) {
+                Bytes in(n);
+                for (auto& b : in) b = static_cast<std::uint8_t>(random() % static_cast<unsigned>(density));
+                // Long repeats too, cut anywhere.
+                if (n > 10 && density == 16) std::fill(in.begin() + static_cast<long>(random() % n), in.end(), 4);
+                const Bytes expected = packed_by_run_table(in);
+                ASSERT_EQ(expected, packed(in)) << n << " " << density;
+                // Given up at a limit it cannot stay below, and not below one it can.
+                Bytes out(pack_bits_output_bytes(n));
+                EXPECT_EQ(expected.size(), pack_bits(in.data(), n, out.data(), expected.size() + 1)) << n;
+                EXPECT_GE(pack_bits(in.data(), n, out.data(), expected.size()), expected.size()) << n;
+                const std::size_t raw_limit = pack_bits(in.data(), n, out.data(), n);  // as rows are sent
+                if (expected.size() < n) {
+                    EXPECT_EQ(expected.size(), raw_limit) << n;
+                } else {
+                    EXPECT_GE(raw_limit, n) << n;
+                }
+            }
+        }
+    });
+}
+
+// Repeats and literal stretches just under, at and over one and two chunks, starting at every
+// offset of a word of positions, between short runs.
+TEST(Pack_Bits, LongRunsAtEveryOffsetMatchTheRunTableWalk) {
+    for (std::size_t length : {94u, 95u, 123u, 124u, 125u, 126u, 200u, 247u, 248u, 249u}) {
+        for (std::size_t offset = 0; offset < 70; ++offset) {
+            for (bool repeat : {true, false}) {
+                Bytes in;
+                for (std::size_t i = 0; i < offset; ++i) in.push_back(static_cast<std::uint8_t>(i / 2));  // repeats of 2
+                for (std::size_t i = 0; i < length; ++i) in.push_back(repeat ? 200 : static_cast<std::uint8_t>(i % 100 + 101));
+                for (std::size_t i = 0; i < 40; ++i) in.push_back(static_cast<std::uint8_t>(i / 3));
+                const Bytes expected = packed_by_run_table(in);
+                ASSERT_EQ(expected, packed(in)) << length << " " << offset << " " << repeat;
+            }
+        }
+    }
 }
 
 TEST(Pack_Bits, NextRunAnswersRepeatsLiteralStretchesAndTheEnd) {

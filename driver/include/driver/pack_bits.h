@@ -5,22 +5,16 @@
 #include <cstddef>
 #include <cstdint>
 
-// Where pack_bits works: a copy of the input, the run table (closed by a 0) and the output.
-// For n input bytes the input needs n bytes, the runs n + 1 entries and the output
-// pack_bits_output_bytes(n).
-struct Pack_Bits_Buffers {
-    std::uint8_t* input;
-    std::uint32_t* runs;
-    std::uint8_t* output;
-};
-
-// The most bytes pack_bits writes for n input bytes (a repeat of 2 and a single byte in turn
-// take 4 bytes for 3).
+// The room pack_bits needs for n input bytes: the most it answers (a repeat of 2 and a single
+// byte in turn take 4 bytes for 3), and some it may write past that while it copies.
 constexpr std::size_t pack_bits_output_bytes(std::size_t n) { return n + n / 3 + 8; }
 
-// Compresses n bytes into the output; answers the output length.
-std::size_t pack_bits(const std::uint8_t* data, std::size_t n, const Pack_Bits_Buffers& buffers);
+// Compresses n bytes into `out` (room for pack_bits_output_bytes(n)); answers the output length.
+// Once the output has reached `limit` bytes it gives up and answers at least `limit`.
+std::size_t pack_bits(const std::uint8_t* data, std::size_t n, std::uint8_t* out, std::size_t limit = SIZE_MAX);
 
-// From a run index: 0 at the closing 0; -m for a repeat of m > 1 bytes; otherwise the number k
-// of consecutive single-byte runs from the index (a literal stretch).
+// The same compression seen through a table of runs (run i: the number of identical bytes from
+// where run i - 1 ended, closed by a 0). From a run index: 0 at the closing 0; -m for a repeat
+// of m > 1 bytes; otherwise the number k of consecutive single-byte runs from the index (a
+// literal stretch).
 std::int32_t next_run(const std::uint32_t* runs, std::size_t index, std::size_t run_count);

@@ -12,14 +12,16 @@
 // What a row is made from: the open raster's tables and modes, read only while rows are made.
 struct Raster_Row_Setup {
     const std::array<Raster_Color, 256>& colors;
-    const dither::Table& dither;
+    const dither::Ink_Limits& ink;
     bool open, color_raster, contone;
     std::size_t room;  // pixels the raster's buffers hold; a wider row is cut there
 };
 
 // A row as the raster takes it: `count` bytes of bits (type 1, in the foreground colour),
-// indices (8) or colours (24).
+// indices (8) or colours (24); or, from the image actions only, `count` colours of four bytes
+// whose fourth is left out (rgbx: the host's true-colour rows as they come).
 struct Raster_Row_Input {
+    static constexpr int rgbx = 32;
     std::int32_t count = 0;
     const std::uint8_t* data = nullptr;
     int type = 8;

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "driver/dither.h"
 #include "driver/host_bytes.h"
@@ -28,18 +28,32 @@ public:
     std::uint8_t* const* components() { return m_component_rows; }
     std::uint8_t* const* planes() { return m_plane_rows; }
     std::uint8_t* contone() { return m_contone.data(); }
-    Pack_Bits_Buffers pack_bits() { return {m_packed_input.data(), m_runs.data(), m_packed_output.data()}; }
+    std::uint8_t* packed() { return m_packed.data(); }  // room for a contone row's PackBits
 
 private:
     std::size_t m_pixels = 0;
     Host_Array<std::uint8_t> m_components;  // three rows: first, second, third component
     Host_Array<std::uint8_t> m_planes;      // three dithered plane rows
     Host_Array<std::uint8_t> m_contone;     // interleaved components or gray bytes
-    Host_Array<std::uint8_t> m_packed_input;
-    Host_Array<std::uint32_t> m_runs;
-    Host_Array<std::uint8_t> m_packed_output;
+    Host_Array<std::uint8_t> m_packed;
     std::uint8_t* m_component_rows[3] = {};
     std::uint8_t* m_plane_rows[3] = {};
+};
+
+// The transfers' data of a row, one after another: room taken at the end and then kept in part,
+// so that a transfer is compressed straight into it.
+class Row_Bytes {
+public:
+    void clear() { m_size = 0; }
+    // Room for `count` bytes after those kept (valid until the next call).
+    std::uint8_t* room(std::size_t count);
+    void keep(std::size_t count) { m_size += count; }
+    const std::uint8_t* data() const { return m_data.get(); }
+    std::size_t size() const { return m_size; }
+
+private:
+    std::unique_ptr<std::uint8_t[]> m_data;
+    std::size_t m_size = 0, m_capacity = 0;
 };
 
 // One raster row as the transfers it goes out as (raster_row_encoder.h).
@@ -53,7 +67,7 @@ struct Encoded_Row {
     bool blank = false;  // a dithered row of white pixels: only counted
     std::array<Transfer, 4> transfers{};
     std::size_t transfer_count = 0;
-    std::vector<std::uint8_t> bytes;  // the transfers' data, one after another
+    Row_Bytes bytes;
 };
 
 struct Raster_State {
@@ -66,6 +80,7 @@ struct Raster_State {
 
     std::array<Raster_Color, 256> colors{};  // the raster colour table, kept between images
     dither::Table dither{};
+    dither::Ink_Limits ink{};  // what rows are compared with, from the table
     Raster_Rows rows;
     Encoded_Row encoded;  // the row being sent
 
