@@ -190,7 +190,10 @@ bool planes_of(const std::uint8_t* limits, std::size_t n, const Pixels& pixels, 
             V8 c[3];
             load_pixels<kBytes>(d, from, i, c[0], c[1], c[2]);
             all = hn::And(all, hn::And(c[0], hn::And(c[1], c[2])));
-            for (int j = 0; j < 3; ++j) store_plane_bits(d, c[j], reversed_limits, reverse, to[j] + at);
+            // Written out: as a loop the vectors went through the stack.
+            store_plane_bits(d, c[0], reversed_limits, reverse, to[0] + at);
+            store_plane_bits(d, c[1], reversed_limits, reverse, to[1] + at);
+            store_plane_bits(d, c[2], reversed_limits, reverse, to[2] + at);
         } else {
             store_plane_bits(d, gray_at<kBytes>(d, from, i, count, all), reversed_limits, reverse, to[0] + at);
         }
