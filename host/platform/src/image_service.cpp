@@ -4,15 +4,16 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
 #include "host/color_cube.h"
 #include "host/gray_ramp.h"
 #include "host/image.h"
-#include "host/memory.h"
 #include "host/thread_pool.h"
 
+#include "image_band_storage.h"
 #include "image_clip_row.h"
 #include "image_device_order.h"
 #include "image_grid_sampler.h"
@@ -24,8 +25,12 @@ namespace {
 
 struct Service_Band : HT_Object, HT_Image_Band {
     HT_Palette chosen;  // the palette the service chose, when asked to
+    std::shared_ptr<HT_Image_Band_Storage> store;  // where the rows' block came from and goes back to
     void* storage = nullptr;
-    ~Service_Band() override { HD_ReleaseMemory(storage); }
+    std::size_t capacity = 0;
+    ~Service_Band() override {
+        if (store) store->give(storage, capacity);
+    }
 };
 
 Service_Band* failed(Service_Band* band, HT_Image_Error error) {
@@ -63,11 +68,16 @@ bool convert_rows(const HT_Shared_Image& image, const HT_Image_Request& request,
     Image_Clip_Row clip(request.clip);
     Row_Pixels pixels(image, request, sampler, band);
     const bool clipped = clip.active(), transparent = image.transparent;
+    // The block may hold an earlier band's rows: what the writer leaves is cleared here, on the
+    // row's own thread, while the row is in the cache anyway.
+    using Writer = decltype(make_writer(nullptr));
+    const std::size_t set = std::min(band.row_bytes, Writer::set_bytes(band.row_pixels));
     auto* data = static_cast<std::uint8_t*>(band.storage) + first * band.row_bytes;
     for (std::size_t taken = first; taken < last; ++taken, data += band.row_bytes) {
         const auto i = band.first_row + static_cast<std::int32_t>(taken) * band.step;
         const std::int64_t row = pixels.start(request.source.top + i);
         if (clipped) clip.start(request.origin.y - row);
+        std::memset(data + set, 0, band.row_bytes - set);
         auto writer = make_writer(data);
         for (std::int32_t x = band.row_pixels - 1; x >= 0; --x) {
             const HT_RGB32* pixel =
@@ -151,9 +161,9 @@ const HT_Image_Band* HT_Convert_Image_Band(const HT_Shared_Image& image, const H
     }
     if (r.depth == HT_IMAGE_DEPTH_INDEX && !palette) return failed(band, HT_IMAGE_BAD_REQUEST);
 
-    band->storage = HD_AllocateMemory(rows * band->row_bytes);
+    band->store = HT_Image_Band_Storage::of(image);
+    band->storage = band->store->take(rows * band->row_bytes, band->capacity);
     if (!band->storage) return failed(band, HT_IMAGE_NO_MEMORY);
-    std::memset(band->storage, 0, rows * band->row_bytes);
     band->data = static_cast<const std::uint8_t*>(band->storage);
     if (!convert(image, r, *band, sampler, palette)) return failed(band, HT_IMAGE_NO_MEMORY);
     return band;
