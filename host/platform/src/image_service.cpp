@@ -63,10 +63,10 @@ void choose_palette(HT_Palette& palette) {
 // from left to right on the grid, the order the clip is asked in.
 template <class Make_Writer>
 bool convert_rows(const HT_Shared_Image& image, const HT_Image_Request& request, const Service_Band& band,
-                  const Image_Grid_Sampler& sampler, const Make_Writer& make_writer, std::size_t first,
-                  std::size_t last) {
+                  const Image_Grid_Sampler& sampler, const Row_Columns& columns, const Make_Writer& make_writer,
+                  std::size_t first, std::size_t last) {
     Image_Clip_Row clip(request.clip);
-    Row_Pixels pixels(image, request, sampler, band);
+    Row_Pixels pixels(image, sampler, columns);
     const bool clipped = clip.active(), transparent = image.transparent;
     // The block may hold an earlier band's rows: what the writer leaves is cleared here, on the
     // row's own thread, while the row is in the cache anyway.
@@ -100,9 +100,11 @@ bool convert_band(const HT_Shared_Image& image, const HT_Image_Request& request,
     HT_Thread_Pool& pool = HT_Thread_Pool::shared();
     // Runs of at least 64 K pixels, four a thread, so that a thread that is slowed does not hold up the rest.
     std::size_t runs = std::min(rows, std::min(4 * pool.threads(), pixels / 65536 + 1));
+    const Row_Columns columns(image, request, sampler, band);
     std::atomic<bool> ok{true};
     pool.run(runs, [&](std::size_t run) {
-        if (!convert_rows(image, request, band, sampler, make_writer, rows * run / runs, rows * (run + 1) / runs))
+        if (!convert_rows(image, request, band, sampler, columns, make_writer, rows * run / runs,
+                          rows * (run + 1) / runs))
             ok = false;
     });
     return ok;
