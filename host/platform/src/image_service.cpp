@@ -98,8 +98,9 @@ bool convert_band(const HT_Shared_Image& image, const HT_Image_Request& request,
     const std::size_t rows = static_cast<std::size_t>(HT_Image_Stepped(band.count - band.first_row, band.step));
     const std::size_t pixels = rows * static_cast<std::size_t>(band.row_pixels);
     HT_Thread_Pool& pool = HT_Thread_Pool::shared();
-    // Runs of at least 64 K pixels, four a thread, so that a thread that is slowed does not hold up the rest.
-    std::size_t runs = std::min(rows, std::min(4 * pool.threads(), pixels / 65536 + 1));
+    // Four runs a thread, so that a thread that is slowed (a busy machine) does not hold up the
+    // rest; at least 16 K pixels each, which keeps handing them out cheap beside converting them.
+    std::size_t runs = std::min(rows, std::min(4 * pool.threads(), pixels / 16384 + 1));
     const Row_Columns columns(image, request, sampler, band);
     std::atomic<bool> ok{true};
     pool.run(runs, [&](std::size_t run) {
