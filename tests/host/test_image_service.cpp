@@ -467,6 +467,7 @@ TEST(Image_Service, ABandInReusedStorageHoldsNothingOfTheBandBefore) {
     HT_Palette palette;
     palette.set_entry(1, HT_RGB32::rgb(0, 0, 0));
     palette.set_entry(2, HT_RGB32::rgb(255, 255, 255));
+    const std::int64_t blocks = HT_Allocation_Faults::live_blocks();
     for (std::int32_t depth : {HT_IMAGE_DEPTH_BITS, HT_IMAGE_DEPTH_TWO_INDEX, HT_IMAGE_DEPTH_INDEX, HT_IMAGE_DEPTH_COLOR}) {
         SCOPED_TRACE("depth " + std::to_string(depth));
         auto used = image_of(13, 12, pixel), fresh = image_of(13, 12, pixel);
@@ -487,7 +488,13 @@ TEST(Image_Service, ABandInReusedStorageHoldsNothingOfTheBandBefore) {
         EXPECT_EQ(between - before + 1, HT_Allocation_Faults::requests() - between) << "only the fresh image's rows take memory";
         for (std::int32_t i = 0; i < expected->count; ++i)
             EXPECT_EQ(expected.row(i, expected->row_bytes), again.row(i, again->row_bytes)) << i;
+        // A larger band than the one kept takes a block of its own, and the images take theirs along.
+        ink.source.top = 0;
+        auto whole = fetch(*used, ink);
+        ASSERT_FALSE(whole->failed);
+        EXPECT_EQ(again.row(0, again->row_bytes), whole.row(0, whole->row_bytes));
     }
+    EXPECT_EQ(blocks, HT_Allocation_Faults::live_blocks());
 }
 
 TEST(Image_Service, BandsOfAGrowingRequestStayWithinTheBudget) {
