@@ -18,11 +18,12 @@ Row_Pixels::Row_Pixels(const HT_Shared_Image& image, const Image_Grid_Sampler& s
     : m_order(image),
       m_sampler(sampler),
       m_columns(columns),
+      m_table(columns.picture_columns()),
       m_rows(image, sampler.axis_aligned() ? 1 : unaligned_row_slots) {}
 
 std::int64_t Row_Pixels::start(std::int32_t row) {
     m_row = m_order.grid_row(row);
-    if (!m_columns.tabled()) return m_row;
+    if (!m_table) return m_row;
     const std::int32_t y = m_sampler.picture_row(m_row);
     m_line = y < 0 ? nullptr : m_rows.row(y);
     return m_row;

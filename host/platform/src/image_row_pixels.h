@@ -24,8 +24,8 @@ public:
     }
     // True when picture_column answers; else each pixel is sampled on its own.
     bool tabled() const { return !m_columns.empty(); }
-    // The picture column under pixel x, -1 for none.
-    std::int32_t picture_column(std::int32_t x) const { return m_columns[static_cast<std::size_t>(x)]; }
+    // The picture column under each pixel, -1 for none; null unless tabled().
+    const std::int32_t* picture_columns() const { return tabled() ? m_columns.data() : nullptr; }
 
 private:
     const Image_Device_Order m_order;
@@ -41,8 +41,8 @@ public:
     // Starts request row `row`; answers its grid row.
     std::int64_t start(std::int32_t row);
     const HT_RGB32* pixel(std::int32_t x) {
-        if (!m_columns.tabled()) return unaligned_pixel(x);
-        const std::int32_t column = m_columns.picture_column(x);
+        if (!m_table) return unaligned_pixel(x);
+        const std::int32_t column = m_table[x];
         return m_line && column >= 0 ? m_line + column : nullptr;
     }
     // True when a row of the picture could not be read.
@@ -54,6 +54,7 @@ private:
     const Image_Device_Order m_order;
     const Image_Grid_Sampler& m_sampler;
     const Row_Columns& m_columns;
+    const std::int32_t* const m_table;  // the columns' picture columns, read for every pixel
     Image_Picture_Rows m_rows;
     std::int64_t m_row = 0;
     const HT_RGB32* m_line = nullptr;
