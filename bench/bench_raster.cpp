@@ -48,16 +48,18 @@ std::uint8_t photo(std::int64_t x, std::int64_t y, int component, std::mt19937& 
     return static_cast<std::uint8_t>(v + static_cast<int>(random() % 7) - 3);
 }
 
-// Pixels a second memcpy copies, for rows of `width` pixels of three bytes: the best of a few
-// timed stretches of copies from one buffer to another.
-double memcpy_pixels_per_second(std::size_t width) {
-    std::vector<std::uint8_t> from(3 * width, 7), to(3 * width);
+// Pixels a second memcpy copies from `rows` (three bytes a pixel) into one row buffer, row after
+// row as the benchmark hands them to the driver: the best of a few timed stretches. With a single
+// row the source stays in the nearest cache, which no job's rows do.
+double memcpy_pixels_per_second(const std::vector<std::vector<std::uint8_t>>& rows) {
+    std::vector<std::uint8_t> to(rows.front().size());
+    const std::size_t width = to.size() / 3;
     double best = 0;
     for (int run = 0; run < 5; ++run) {
         constexpr int copies = 2000;
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < copies; ++i) {
-            std::memcpy(to.data(), from.data(), to.size());
+            std::memcpy(to.data(), rows[static_cast<std::size_t>(i) % rows.size()].data(), to.size());
             benchmark::DoNotOptimize(to.data());
             benchmark::ClobberMemory();
         }
@@ -90,8 +92,10 @@ void BM_RasterRow(benchmark::State& state) {
         static_cast<double>(HT_Allocation_Faults::live_blocks() - blocks) / static_cast<double>(state.iterations()));
     state.counters["pixels_per_second"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * width, benchmark::Counter::kIsRate);
-    state.counters["memcpy_percent"] = 100.0 * static_cast<double>(state.iterations()) * width / seconds /
-                                       memcpy_pixels_per_second(static_cast<std::size_t>(width));
+    // Against memcpy of the same rows, and of one row over and over (a cache-hot bound).
+    const double rate = static_cast<double>(state.iterations()) * width / seconds;
+    state.counters["memcpy_percent"] = 100.0 * rate / memcpy_pixels_per_second(rows);
+    state.counters["memcpy_hot_row_percent"] = 100.0 * rate / memcpy_pixels_per_second({rows.front()});
     state.SetLabel(mode.contone ? "contone colour" : mode.color ? "dithered colour" : "dithered monochrome");
 }
 BENCHMARK(BM_RasterRow)->ArgsProduct({{0, 1, 2}, {2000, 20000}});

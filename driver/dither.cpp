@@ -117,6 +117,56 @@ HWY_INLINE V8 gray_of(D8 d, V8 first, V8 second, V8 third) {
     return hn::BitCast(d, hn::Or(even, hn::ShiftLeft<8>(odd)));
 }
 
+#if HWY_TARGET == HWY_AVX2
+// Gray of the 32 pixels of kBytes (3 or 4) bytes at `from`, equal to gray_of's, by pairwise
+// multiply-adds of the pixels where they lie instead of splitting them into components; their
+// components (not a fourth byte) are and-ed into `all`. Three-byte pixels are read 4 bytes past
+// the 32nd.
+template <std::size_t kBytes>
+HWY_INLINE V8 gray_as_they_lie(const std::uint8_t* from, V8& all) {
+    // Each 16-byte half holds four pixels: three-byte ones from 12 bytes apart.
+    const __m256i spread = kBytes == 3 ? _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 0, 1,
+                                                          2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1)
+                                       : _mm256_setr_epi8(0, 1, 2, -1, 4, 5, 6, -1, 8, 9, 10, -1, 12, 13, 14, -1, 0, 1,
+                                                          2, -1, 4, 5, 6, -1, 8, 9, 10, -1, 12, 13, 14, -1);
+    const __m256i weights = _mm256_set1_epi32(11 << 16 | 59 << 8 | 30), ones = _mm256_set1_epi16(1);
+    const __m256i fourth = _mm256_set1_epi32(kBytes == 4 ? static_cast<int>(0xFF000000u) : 0);
+    const auto eight = [&](std::size_t q) HWY_ATTR __attribute__((always_inline)) {
+        __m256i v;
+        if constexpr (kBytes == 3) {
+            const auto* at = reinterpret_cast<const __m128i*>(from + 24 * q);
+            const auto* next = reinterpret_cast<const __m128i*>(from + 24 * q + 12);
+            v = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(at)), _mm_loadu_si128(next), 1);
+        } else {
+            v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 32 * q));
+        }
+        all = hn::And(all, V8{_mm256_or_si256(v, fourth)});
+        return _mm256_madd_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(v, spread), weights), ones);
+    };
+    const __m256i sums[4] = {eight(0), eight(1), eight(2), eight(3)};
+    // Sums of at most 25500 in 16 bits, divided as gray_of divides.
+    const __m256i magic = _mm256_set1_epi16(static_cast<short>(41944));
+    const auto divide = [&](__m256i sum) HWY_ATTR { return _mm256_srli_epi16(_mm256_mulhi_epu16(sum, magic), 6); };
+    const __m256i low = divide(_mm256_packs_epi32(sums[0], sums[1])), high = divide(_mm256_packs_epi32(sums[2], sums[3]));
+    // Packing leaves the pixels' groups of four in the order 0 2 4 6 | 1 3 5 7.
+    return V8{_mm256_permutevar8x32_epi32(_mm256_packus_epi16(low, high), _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7))};
+}
+#endif
+
+// The gray of the N pixels of kBytes bytes from pixel i of n, their components and-ed into
+// `all`.
+template <std::size_t kBytes>
+HWY_INLINE V8 gray_at(D8 d, const Pixels& p, std::size_t i, std::size_t n, V8& all) {
+#if HWY_TARGET == HWY_AVX2
+    if (kBytes != 1 && (kBytes == 4 || i + 34 <= n)) return gray_as_they_lie<kBytes>(p.rows[0] + kBytes * i, all);
+#endif
+    (void)n;
+    V8 c[3];
+    load_pixels<kBytes>(d, p, i, c[0], c[1], c[2]);
+    all = hn::And(all, hn::And(c[0], hn::And(c[1], c[2])));
+    return gray_of(d, c[0], c[1], c[2]);
+}
+
 // The plane bytes of N values (N / 8 bytes at `out`): a bit where a value is at most the ink
 // limit of its position.
 HWY_INLINE void store_plane_bits(D8 d, V8 values, V8 reversed_limits, V8 reverse, std::uint8_t* out) {
@@ -133,23 +183,25 @@ bool planes_of(const std::uint8_t* limits, std::size_t n, const Pixels& pixels, 
     for (std::size_t k = 0; k < 16; ++k) reversed[k] = limits[reverse_eight[k]];
     const V8 reversed_limits = hn::LoadDup128(d, reversed);
     V8 all = hn::Set(d, 255);
-    const auto store = [&](const Pixels& from, std::size_t i, std::uint8_t* const* to, std::size_t at) HWY_ATTR {
-        V8 c[3];
-        load_pixels<kBytes>(d, from, i, c[0], c[1], c[2]);
-        all = hn::And(all, hn::And(c[0], hn::And(c[1], c[2])));
+    // `count`: the pixels from i that can be read (a padded stretch holds more than it counts).
+    const auto store = [&](const Pixels& from, std::size_t i, std::size_t count, std::uint8_t* const* to,
+                           std::size_t at) HWY_ATTR __attribute__((always_inline)) {
         if constexpr (kColor) {
+            V8 c[3];
+            load_pixels<kBytes>(d, from, i, c[0], c[1], c[2]);
+            all = hn::And(all, hn::And(c[0], hn::And(c[1], c[2])));
             for (int j = 0; j < 3; ++j) store_plane_bits(d, c[j], reversed_limits, reverse, to[j] + at);
         } else {
-            store_plane_bits(d, gray_of(d, c[0], c[1], c[2]), reversed_limits, reverse, to[0] + at);
+            store_plane_bits(d, gray_at<kBytes>(d, from, i, count, all), reversed_limits, reverse, to[0] + at);
         }
     };
     std::size_t i = 0;
-    for (; i + lanes <= n; i += lanes) store(pixels, i, planes, i / 8);
+    for (; i + lanes <= n; i += lanes) store(pixels, i, n, planes, i / 8);
     if (i < n) {
         // The last, shorter stretch through buffers of a whole vector.
         alignas(64) std::uint8_t room[4 * HWY_MAX_BYTES], bits[3][HWY_MAX_BYTES / 8 + 8];
         std::uint8_t* const to[3] = {bits[0], bits[1], bits[2]};
-        store(padded_pixels(pixels, i, n - i, room, lanes), 0, to, 0);
+        store(padded_pixels(pixels, i, n - i, room, lanes), 0, 4 * lanes / kBytes, to, 0);
         for (int j = 0; j < (kColor ? 3 : 1); ++j) std::memcpy(planes[j] + i / 8, bits[j], (n - i + 7) / 8);
     }
     return hn::AllTrue(d, hn::Eq(all, hn::Set(d, 255)));
@@ -168,15 +220,12 @@ void gray_of_pixels(std::size_t n, const Pixels& pixels, std::uint8_t* out) {
     const D8 d;
     const std::size_t lanes = hn::Lanes(d);
     std::size_t i = 0;
-    V8 c[3];
-    for (; i + lanes <= n; i += lanes) {
-        load_pixels<kBytes>(d, pixels, i, c[0], c[1], c[2]);
-        hn::StoreU(gray_of(d, c[0], c[1], c[2]), d, out + i);
-    }
+    V8 all = hn::Zero(d);  // not asked for
+    for (; i + lanes <= n; i += lanes) hn::StoreU(gray_at<kBytes>(d, pixels, i, n, all), d, out + i);
     if (i < n) {
         alignas(64) std::uint8_t room[4 * HWY_MAX_BYTES], gray[HWY_MAX_BYTES];
-        load_pixels<kBytes>(d, padded_pixels(pixels, i, n - i, room, lanes), 0, c[0], c[1], c[2]);
-        hn::StoreU(gray_of(d, c[0], c[1], c[2]), d, gray);
+        const Pixels padded = padded_pixels(pixels, i, n - i, room, lanes);
+        hn::StoreU(gray_at<kBytes>(d, padded, 0, 4 * lanes / kBytes, all), d, gray);
         std::memcpy(out + i, gray, n - i);
     }
 }

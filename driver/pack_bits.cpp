@@ -49,21 +49,22 @@ HWY_INLINE void copy_literal(std::uint8_t* to, const std::uint8_t* from, std::si
     if (k < j) std::memcpy(to + k, from + k, j - k);
 }
 
-// Writes the chunks of one repeat or literal stretch of `length` bytes from `start`; answers
-// the end of what it wrote.
-HWY_INLINE std::uint8_t* put_run(std::uint8_t* to, const std::uint8_t* in, std::size_t n, std::size_t start,
-                                 std::size_t length, bool repeat) {
-    if (length <= 16 && start + 16 <= n) {
-        // One chunk: the header and 16 bytes copied whatever the length (the first is a
-        // repeat's byte), so that repeats and stretches take the same steps.
-        // Without a branch on the kind, which follows no pattern: a repeat's header 1 - length
-        // is the literal's length - 1 negated, and it takes 2 bytes where a literal takes
-        // length + 1.
-        const std::size_t minus = 0 - static_cast<std::size_t>(repeat), less = length - 1;
-        to[0] = static_cast<std::uint8_t>((less ^ minus) - minus);
-        std::memcpy(to + 1, in + start, 16);
-        return to + (length + 1 - (less & minus));
-    }
+// Writes one repeat or literal stretch of at most 16 bytes from `from`, 16 of which can be
+// read; answers the end of what it wrote. The header and 16 bytes are copied whatever the
+// length (the first is a repeat's byte), so that repeats and stretches take the same steps.
+// Without a branch on the kind, which follows no pattern: a repeat's header 1 - length is the
+// literal's length - 1 negated, and it takes 2 bytes where a literal takes length + 1.
+HWY_INLINE std::uint8_t* put_short_run(std::uint8_t* to, const std::uint8_t* from, std::size_t length, bool repeat) {
+    const std::size_t minus = 0 - static_cast<std::size_t>(repeat), less = length - 1;
+    to[0] = static_cast<std::uint8_t>((less ^ minus) - minus);
+    std::memcpy(to + 1, from, 16);
+    return to + (length + 1 - (less & minus));
+}
+
+// Writes the chunks of a repeat or literal stretch of `length` bytes from `start`; answers the
+// end of what it wrote.
+HWY_INLINE std::uint8_t* put_long_run(std::uint8_t* to, const std::uint8_t* in, std::size_t n, std::size_t start,
+                                      std::size_t length, bool repeat) {
     for (std::size_t left = length; left > 0;) {
         const std::size_t j = left < chunk ? left : chunk;
         if (repeat) {
@@ -82,6 +83,26 @@ HWY_INLINE std::uint8_t* put_run(std::uint8_t* to, const std::uint8_t* in, std::
     return to;
 }
 
+// Writes the chunks of one repeat or literal stretch of `length` bytes from `start`; answers
+// the end of what it wrote.
+HWY_INLINE std::uint8_t* put_run(std::uint8_t* to, const std::uint8_t* in, std::size_t n, std::size_t start,
+                                 std::size_t length, bool repeat) {
+    if (length <= 16 && start + 16 <= n) return put_short_run(to, in + start, length, repeat);
+    return put_long_run(to, in, n, start, length, repeat);
+}
+
+// From `base` (a multiple of 64 below n), the first position whose neighbour pair ends a run
+// of the kind given: an unequal pair for a repeat (at most n - 1), an equal pair for a literal
+// stretch (n when there is none).
+HWY_INLINE std::size_t run_change(const std::uint8_t* in, std::size_t base, std::size_t n, bool repeat) {
+    const std::uint64_t flip = repeat ? ~std::uint64_t{0} : 0;
+    for (;; base += 64) {
+        const std::uint64_t change = equal_bits(in, base, n) ^ flip;
+        if (change != 0) return base + static_cast<std::size_t>(hwy::Num0BitsBelowLS1Bit_Nonzero64(change));
+        if (base + 64 >= n) return n;
+    }
+}
+
 // Runs start where the equal-neighbour bits E rise (a repeat) or where the literal bits rise (a
 // stretch); each run is written once the next one's start is known.
 std::size_t Pack(const std::uint8_t* in, std::size_t n, std::uint8_t* out, std::size_t limit) {
@@ -90,7 +111,19 @@ std::size_t Pack(const std::uint8_t* in, std::size_t n, std::uint8_t* out, std::
     std::size_t start = 0;
     bool repeat = n > 1 && in[0] == in[1];
     std::uint64_t previous_equal = 0, previous_literal = 0;
+    bool quiet = false;  // the last 64 bytes all in the run from `start`, which goes on
     for (std::size_t base = 0; base < n; base += 64) {
+        if (quiet) {
+            // A long run: its end found with fewer steps, and the bits before the 64 bytes it
+            // ends in taken from the bytes.
+            const std::size_t change = run_change(in, base, n, repeat);
+            const std::size_t next = repeat ? change + 1 : change;
+            if (next >= n) break;
+            base = next / 64 * 64;
+            const bool equal_last = in[base - 1] == in[base], equal_before_last = in[base - 2] == in[base - 1];
+            previous_equal = std::uint64_t{equal_last} << 63;
+            previous_literal = std::uint64_t{!equal_last && !equal_before_last} << 63;
+        }
         if (static_cast<std::size_t>(to - out) >= limit) return limit;  // it cannot come out shorter
         const std::uint64_t equal = equal_bits(in, base, n);
         const std::uint64_t valid = n - base >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (n - base)) - 1;
@@ -100,9 +133,13 @@ std::size_t Pack(const std::uint8_t* in, std::size_t n, std::uint8_t* out, std::
         std::uint64_t starts = (equal & ~equal_before) | (literal & ~literal_before);
         if (base == 0) starts &= ~std::uint64_t{1};  // the first run, already begun
         previous_equal = equal, previous_literal = literal;
+        quiet = starts == 0 && (!repeat || equal >> 63 != 0);  // and the run goes on past these bytes
+        const bool far = base + 80 <= n;  // 16 bytes can be read from every start of these 64
         for (; starts != 0; starts &= starts - 1) {
             const std::size_t next = base + static_cast<std::size_t>(hwy::Num0BitsBelowLS1Bit_Nonzero64(starts));
-            to = put_run(to, in, n, start, next - start, repeat);
+            const std::size_t length = next - start;
+            to = length <= 16 && far ? put_short_run(to, in + start, length, repeat)
+                                     : put_run(to, in, n, start, length, repeat);
             start = next;
             repeat = (equal >> (next - base) & 1) != 0;
         }

@@ -1,6 +1,7 @@
 // RTL raster transfer: the raster header at the pen position, rows as dithered planes or
 // contone rows (compressed with PackBits whenever that is shorter), blank dithered rows as Y
 // offsets, and the trailer back to HP-GL/2.
+#include <charconv>
 #include <cstring>
 
 #include "driver/hpgl2_driver.h"
@@ -9,6 +10,21 @@
 #include "driver/raster_row_encoder.h"
 
 namespace m = mnemonic;
+
+namespace {
+
+// A transfer's command, ESC * b <method> m <length> V (W for a row's last), made as the bytes
+// it is: a row sends up to four, and formatting them as text costs short rows a tenth of their
+// time. Answers the bytes made in `to` (room for 16).
+std::size_t transfer_command(const Encoded_Row::Transfer& t, char* to) {
+    char* at = to;
+    for (const char c : {'\x1b', '*', 'b', t.compressed ? '2' : '0', 'm'}) *at++ = c;
+    at = std::to_chars(at, to + 15, t.length).ptr;
+    *at++ = t.last ? 'W' : 'V';
+    return static_cast<std::size_t>(at - to);
+}
+
+}  // namespace
 
 void HPGL2_Driver::begin_raster(std::int32_t width, std::int32_t height, std::int32_t destination_width,
                                 std::int32_t destination_height, std::int32_t resolution) {
@@ -62,9 +78,8 @@ void HPGL2_Driver::write_raster_row(const Encoded_Row& row) {
     const std::uint8_t* bytes = row.bytes.data();
     for (std::size_t i = 0; i < row.transfer_count; ++i) {
         const Encoded_Row::Transfer& t = row.transfers[i];
-        const char16_t* format = t.compressed ? (t.last ? u"%s*b2m%dW" : u"%s*b2m%dV")
-                                              : (t.last ? u"%s*b0m%dW" : u"%s*b0m%dV");
-        write_format(format, m::ESC, t.length);
+        char command[16];
+        write_bytes(command, static_cast<std::uint32_t>(transfer_command(t, command)));
         if (!t.has_data) continue;
         write_bytes(bytes, t.length);
         bytes += t.length;

@@ -1,11 +1,14 @@
 // Fuzz target: an image file as the drawing's image primitives read it, through every reader
 // (colours for shared and RGB images, indices or gray levels for index images, and the rows of
-// a large shared image, which must be the whole decode's wherever both take the file).
+// a large shared image, which must be the whole decode's wherever both take the file, and the
+// index values stored row by row, which must be those held whole).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <string>
+#include <variant>
 #include <vector>
 
 #include "image_file.h"
@@ -43,10 +46,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     } catch (const trv8::input::Image_Error&) {
     }
-    std::rewind(open);
-    try {
-        trv8::input::read_index_pixels(open, max_dimension);
-    } catch (const trv8::input::Image_Error&) {
+    // Index values held whole and stored row by row in a temporary file: the same values, or
+    // the same refusal.
+    auto index_pixels = [&](std::uint64_t held_pixels) -> std::variant<trv8::input::Index_Pixels, std::string> {
+        std::rewind(open);
+        try {
+            return trv8::input::read_index_pixels(open, max_dimension, held_pixels);
+        } catch (const trv8::input::Image_Error& error) {
+            return std::string(error.what());
+        }
+    };
+    const auto held = index_pixels(UINT64_MAX), stored = index_pixels(0);
+    if (held.index() != stored.index()) __builtin_trap();
+    if (const auto* h = std::get_if<trv8::input::Index_Pixels>(&held)) {
+        const auto& s = std::get<trv8::input::Index_Pixels>(stored);
+        if (h->width != s.width || h->height != s.height || h->values != s.values || h->palette != s.palette)
+            __builtin_trap();
+    } else if (std::get<std::string>(held) != std::get<std::string>(stored)) {
+        __builtin_trap();
     }
     std::fclose(open);
     return 0;

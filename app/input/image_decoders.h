@@ -9,10 +9,10 @@
 namespace trv8::input {
 
 Rgba_Pixels png_rgba_pixels(std::FILE* file, int max_dimension);
-Index_Pixels png_index_pixels(std::FILE* file, int max_dimension);
+Index_Pixels png_index_pixels(std::FILE* file, int max_dimension, std::uint64_t held_pixels);
 std::optional<Spooled_Pixels> png_spooled_pixels(std::FILE* file, int max_dimension, std::uint64_t held_pixels);
 std::optional<Spooled_Pixels> jpeg_spooled_pixels(std::FILE* file, int max_dimension, std::uint64_t held_pixels);
 Rgba_Pixels jpeg_rgba_pixels(std::FILE* file, int max_dimension);
-Index_Pixels jpeg_index_pixels(std::FILE* file, int max_dimension);
+Index_Pixels jpeg_index_pixels(std::FILE* file, int max_dimension, std::uint64_t held_pixels);
 
 }  // namespace trv8::input

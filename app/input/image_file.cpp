@@ -59,9 +59,9 @@ Rgba_Pixels read_rgba_pixels(std::FILE* file, int max_dimension, std::uint64_t h
     return spooled ? held_rows(*spooled) : read_rgba_pixels(file, max_dimension);
 }
 
-Index_Pixels read_index_pixels(std::FILE* file, int max_dimension) {
-    if (format_of(file) == Image_Format::png) return png_index_pixels(file, max_dimension);
-    return jpeg_index_pixels(file, max_dimension);
+Index_Pixels read_index_pixels(std::FILE* file, int max_dimension, std::uint64_t held_pixels) {
+    if (format_of(file) == Image_Format::png) return png_index_pixels(file, max_dimension, held_pixels);
+    return jpeg_index_pixels(file, max_dimension, held_pixels);
 }
 
 }  // namespace trv8::input

@@ -36,8 +36,10 @@ struct Index_Pixels {
 // Any PNG or JPEG, as colours with alpha (opaque for JPEG).
 Rgba_Pixels read_rgba_pixels(std::FILE* file, int max_dimension);
 // A palette PNG as its palette indices; a gray PNG or JPEG as its gray levels. Colour images
-// raise Image_Error.
-Index_Pixels read_index_pixels(std::FILE* file, int max_dimension);
+// raise Image_Error. The rows of a file of more than `held_pixels` pixels go to a temporary
+// file as they are decoded and come into memory once the file has given them all, so a header
+// claiming more pixels than the file holds costs none.
+Index_Pixels read_index_pixels(std::FILE* file, int max_dimension, std::uint64_t held_pixels);
 
 // A picture decoded row by row into a spool, so that only a row of it is ever in memory.
 struct Spooled_Pixels {

@@ -43,7 +43,7 @@ Pixels decoded_pixels(const Json_Node& p, const Shape_Context& c, std::string_vi
     int max = c.limits.max_image_dimension;
     try {
         Open_File file = c.images.open(request.file);
-        if constexpr (std::is_same_v<Pixels, Index_Pixels>) return read_index_pixels(file.get(), max);
+        if constexpr (std::is_same_v<Pixels, Index_Pixels>) return read_index_pixels(file.get(), max, c.limits.held_image_pixels);
         else return read_rgba_pixels(file.get(), max, c.limits.held_image_pixels);
     } catch (const Image_Error& error) {
         throw Input_Error(p.source() + ": " + p.path() + " (" + std::string(type) + "): " +

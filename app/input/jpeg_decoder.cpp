@@ -1,12 +1,14 @@
 // JPEG through libjpeg-turbo, which decodes straight into HT_RGB32's byte order.
 #include <csetjmp>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <jpeglib.h>
 
 #include "image_decoders.h"
+#include "index_row_store.h"
 
 namespace trv8::input {
 
@@ -26,6 +28,8 @@ struct Jpeg_Session {
     Jpeg_Errors errors{};
     std::string refusal;  // an image read correctly but not usable
     std::vector<HT_RGB32> row;  // a spooled decode's row
+    std::optional<Index_Row_Store> levels;  // a gray decode's rows, stored as they come
+    std::vector<std::uint8_t> level_row;
 };
 
 [[noreturn]] void on_jpeg_error(j_common_ptr info) {
@@ -50,9 +54,11 @@ void on_jpeg_message(j_common_ptr info, int level) {
     return !s.refusal.empty();
 }
 
-// The decode proper, into `rgba` or, when that is null, into `gray`. A libjpeg error longjmps
-// back here, so this frame holds no objects with destructors. False: see the session.
-bool decode(Jpeg_Session& s, std::FILE* file, int max_dimension, Rgba_Pixels* rgba, Index_Pixels* gray) {
+// The decode proper, into `rgba` or, when that is null, into the session's gray levels with
+// `gray` given the size. A libjpeg error longjmps back here, so this frame holds no objects with
+// destructors. False: see the session.
+bool decode(Jpeg_Session& s, std::FILE* file, int max_dimension, std::uint64_t held_pixels, Rgba_Pixels* rgba,
+            Index_Pixels* gray) {
     s.info.err = jpeg_std_error(&s.errors.manager);
     s.errors.manager.error_exit = on_jpeg_error;
     s.errors.manager.emit_message = on_jpeg_message;
@@ -70,25 +76,28 @@ bool decode(Jpeg_Session& s, std::FILE* file, int max_dimension, Rgba_Pixels* rg
     }
     s.info.out_color_space = rgba ? JCS_EXT_BGRA : JCS_GRAYSCALE;
     jpeg_start_decompress(&s.info);
-    std::uint8_t* base = nullptr;
     try {
         if (rgba) {
             rgba->pixels.assign(std::size_t(width) * height, HT_RGB32{});
-            base = reinterpret_cast<std::uint8_t*>(rgba->pixels.data());
             rgba->width = static_cast<int>(width), rgba->height = static_cast<int>(height);
         } else {
-            gray->values.assign(std::size_t(width) * height, 0);
-            base = gray->values.data();
+            s.levels.emplace(width, height, held_pixels);
+            s.level_row.resize(width);
             gray->width = static_cast<int>(width), gray->height = static_cast<int>(height);
         }
     } catch (...) {
         jpeg_destroy_decompress(&s.info);
         throw;
     }
-    std::size_t row_bytes = std::size_t(width) * (rgba ? sizeof(HT_RGB32) : 1);
     while (s.info.output_scanline < height) {
-        JSAMPROW row = base + row_bytes * s.info.output_scanline;
+        JSAMPROW row = rgba ? reinterpret_cast<JSAMPROW>(rgba->pixels.data() + std::size_t(width) * s.info.output_scanline)
+                            : s.level_row.data();
         jpeg_read_scanlines(&s.info, &row, 1);
+        if (!rgba && !s.levels->append_row(s.level_row.data())) {
+            std::snprintf(s.errors.decode_error, sizeof s.errors.decode_error, "the decoded rows cannot be stored");
+            jpeg_destroy_decompress(&s.info);
+            return false;
+        }
     }
     jpeg_finish_decompress(&s.info);
     jpeg_destroy_decompress(&s.info);
@@ -147,7 +156,7 @@ bool decode_rows(Jpeg_Session& s, std::FILE* file, int max_dimension, std::uint6
 Rgba_Pixels jpeg_rgba_pixels(std::FILE* file, int max_dimension) {
     Jpeg_Session session;
     Rgba_Pixels out;
-    if (!decode(session, file, max_dimension, &out, nullptr)) throw_failure(session);
+    if (!decode(session, file, max_dimension, 0, &out, nullptr)) throw_failure(session);
     return out;
 }
 
@@ -160,10 +169,12 @@ std::optional<Spooled_Pixels> jpeg_spooled_pixels(std::FILE* file, int max_dimen
     return std::nullopt;
 }
 
-Index_Pixels jpeg_index_pixels(std::FILE* file, int max_dimension) {
+Index_Pixels jpeg_index_pixels(std::FILE* file, int max_dimension, std::uint64_t held_pixels) {
     Jpeg_Session session;
     Index_Pixels out;
-    if (!decode(session, file, max_dimension, nullptr, &out)) throw_failure(session);
+    if (!decode(session, file, max_dimension, held_pixels, nullptr, &out)) throw_failure(session);
+    if (!session.levels->take_values(out.values))
+        throw Image_Error("the decoded rows cannot be read back from the temporary file");
     return out;
 }
 

@@ -6,10 +6,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "image_decoders.h"
+#include "index_row_store.h"
 #include "png_image_data.h"
 
 namespace trv8::input {
@@ -48,9 +50,17 @@ void read_palette(png_structp png, png_infop info, std::vector<HT_RGB32>& palett
     for (int i = 0; i < count; ++i) palette.push_back(HT_RGB32::rgb(colors[i].red, colors[i].green, colors[i].blue));
 }
 
-// The decode proper. A libpng error longjmps back into this frame, so it holds no objects
-// with destructors; everything it fills belongs to the caller. False: see `failure`.
-bool read_indices(std::FILE* file, int max_dimension, Index_Pixels& out, Png_Failure& failure) {
+// Whether row `y` takes pixels in interlace pass `pass` (0 to 6) of an image `width` pixels
+// wide: the rows libpng's png_read_row writes in that pass, and leaves alone in the others.
+bool row_in_pass(png_uint_32 y, int pass, png_uint_32 width) {
+    return PNG_ROW_IN_INTERLACE_PASS(y, pass) && PNG_PASS_COLS(width, pass) > 0;
+}
+
+// The decode proper, its rows into `store` as they come. A libpng error longjmps back into this
+// frame, so it holds no objects with destructors; everything it fills belongs to the caller.
+// False: see `failure`.
+bool read_indices(std::FILE* file, int max_dimension, std::uint64_t held_pixels, Index_Pixels& out,
+                  std::optional<Index_Row_Store>& store, std::vector<std::uint8_t>& row, Png_Failure& failure) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, on_png_error, on_png_warning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
@@ -81,14 +91,25 @@ bool read_indices(std::FILE* file, int max_dimension, Index_Pixels& out, Png_Fai
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != width) png_error(png, "unexpected PNG row layout");
     try {
-        out.values.assign(static_cast<std::size_t>(width) * height, 0);
+        store.emplace(width, height, held_pixels);
+        row.resize(width);
         if (color_type == PNG_COLOR_TYPE_PALETTE) read_palette(png, info, out.palette);
     } catch (...) {
         png_destroy_read_struct(&png, &info, nullptr);
         throw;
     }
-    for (int pass = 0; pass < passes; ++pass)
-        for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, out.values.data() + std::size_t(y) * width, nullptr);
+    // The first pass stores every row as it goes, zeros where it leaves a row alone; the passes
+    // of an interlaced file after it add pixels to rows stored already.
+    for (int pass = 0; pass < passes; ++pass) {
+        for (png_uint_32 y = 0; y < height; ++y) {
+            const bool rewritten = pass > 0 && row_in_pass(y, pass, width);
+            if (pass == 0) std::memset(row.data(), 0, width);
+            else if (rewritten && !store->read_row(y, row.data())) png_error(png, "the decoded rows cannot be stored");
+            png_read_row(png, row.data(), nullptr);
+            if (pass == 0 ? !store->append_row(row.data()) : rewritten && !store->write_row(y, row.data()))
+                png_error(png, "the decoded rows cannot be stored");
+        }
+    }
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     out.width = static_cast<int>(width);
@@ -133,12 +154,6 @@ void set_simplified_bgra(png_structp png, png_infop info) {
     if (!alpha) png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
     png_set_alpha_mode_fixed(png, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
     png_set_bgr(png);
-}
-
-// Whether row `y` takes pixels in interlace pass `pass` (0 to 6) of an image `width` pixels
-// wide: the rows libpng's png_read_row writes in that pass, and leaves alone in the others.
-bool row_in_pass(png_uint_32 y, int pass, png_uint_32 width) {
-    return PNG_ROW_IN_INTERLACE_PASS(y, pass) && PNG_PASS_COLS(width, pass) > 0;
 }
 
 enum class Rows_Read { spooled, not_spooled, plain, failed };
@@ -299,12 +314,15 @@ std::optional<Spooled_Pixels> png_spooled_pixels(std::FILE* file, int max_dimens
     throw Image_Error(failure.refusal.empty() ? std::string("PNG: ") + failure.decode_error : failure.refusal);
 }
 
-Index_Pixels png_index_pixels(std::FILE* file, int max_dimension) {
+Index_Pixels png_index_pixels(std::FILE* file, int max_dimension, std::uint64_t held_pixels) {
     check_chunk_lengths(file);
     Index_Pixels out;
+    std::optional<Index_Row_Store> store;
+    std::vector<std::uint8_t> row;
     Png_Failure failure;
-    if (!read_indices(file, max_dimension, out, failure))
+    if (!read_indices(file, max_dimension, held_pixels, out, store, row, failure))
         throw Image_Error(failure.refusal.empty() ? std::string("PNG: ") + failure.decode_error : failure.refusal);
+    if (!store->take_values(out.values)) throw Image_Error("the decoded rows cannot be read back from the temporary file");
     return out;
 }
 

@@ -152,21 +152,28 @@ TEST(Pack_Bits, MatchesTheRunTableWalkAndGivesUpOnlyAtItsLimit) {
     });
 }
 
-// Repeats and literal stretches just under, at and over one and two chunks, starting at every
-// offset of a word of positions, between short runs.
+// Repeats and literal stretches just under, at and over one and two chunks and whole words of
+// positions, starting at every offset of a word, between short runs or ending the row, with
+// every instruction set.
 TEST(Pack_Bits, LongRunsAtEveryOffsetMatchTheRunTableWalk) {
-    for (std::size_t length : {94u, 95u, 123u, 124u, 125u, 126u, 200u, 247u, 248u, 249u}) {
-        for (std::size_t offset = 0; offset < 70; ++offset) {
-            for (bool repeat : {true, false}) {
-                Bytes in;
-                for (std::size_t i = 0; i < offset; ++i) in.push_back(static_cast<std::uint8_t>(i / 2));  // repeats of 2
-                for (std::size_t i = 0; i < length; ++i) in.push_back(repeat ? 200 : static_cast<std::uint8_t>(i % 100 + 101));
-                for (std::size_t i = 0; i < 40; ++i) in.push_back(static_cast<std::uint8_t>(i / 3));
-                const Bytes expected = packed_by_run_table(in);
-                ASSERT_EQ(expected, packed(in)) << length << " " << offset << " " << repeat;
+    for_each_vector_target([] {
+        for (std::size_t length : {63u, 64u, 65u, 94u, 95u, 123u, 124u, 125u, 126u, 127u, 128u, 129u, 191u, 192u, 193u,
+                                   200u, 247u, 248u, 249u, 500u}) {
+            for (std::size_t offset = 0; offset < 70; ++offset) {
+                for (bool repeat : {true, false}) {
+                    for (std::size_t after : {40u, 1u, 0u}) {
+                        Bytes in;
+                        for (std::size_t i = 0; i < offset; ++i) in.push_back(static_cast<std::uint8_t>(i / 2));  // repeats of 2
+                        for (std::size_t i = 0; i < length; ++i)
+                            in.push_back(repeat ? 200 : static_cast<std::uint8_t>(i % 100 + 101));
+                        for (std::size_t i = 0; i < after; ++i) in.push_back(static_cast<std::uint8_t>(i / 3));
+                        const Bytes expected = packed_by_run_table(in);
+                        ASSERT_EQ(expected, packed(in)) << length << " " << offset << " " << repeat << " " << after;
+                    }
+                }
             }
         }
-    }
+    });
 }
 
 TEST(Pack_Bits, NextRunAnswersRepeatsLiteralStretchesAndTheEnd) {

@@ -106,7 +106,8 @@ struct Drawing_Limits {
     std::uint64_t max_image_pixels = 400'000'000;
     // A shared image's file of more pixels than this is decoded row by row into a temporary
     // file and read back as bands ask for its rows, so that it takes a row of memory, not 4
-    // bytes a pixel (16 MiB at this size).
+    // bytes a pixel (16 MiB at this size). A row image's file of more pixels is decoded into a
+    // temporary file too, and read into memory once all its rows are there.
     std::uint64_t held_image_pixels = 4'000'000;
     // Numbers, texts, lists and objects of the file, counted while it is parsed: a point is
     // three, so the points above fit with room for the rest.
