@@ -13,13 +13,17 @@ std::shared_ptr<HT_Image_Band_Storage> HT_Image_Band_Storage::of(const HT_Shared
 }
 
 void* HT_Image_Band_Storage::take(std::size_t bytes, std::size_t& capacity) {
+    void* small = nullptr;  // a spare too small goes before the new block comes, so they are never both held
     {
         std::lock_guard lock(m_mutex);
         if (m_spare && m_capacity >= bytes) {
             capacity = std::exchange(m_capacity, 0);
             return std::exchange(m_spare, nullptr);
         }
+        small = std::exchange(m_spare, nullptr);
+        m_capacity = 0;
     }
+    HD_ReleaseMemory(small);
     void* block = HD_AllocateMemory(bytes);
     capacity = block ? bytes : 0;
     return block;
