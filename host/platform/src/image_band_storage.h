@@ -4,6 +4,7 @@
 // page every time. One spare block is kept; a band that needs more than it holds gets a new one.
 
 #include <cstddef>
+#include <memory>
 #include <mutex>
 
 #include "host/image.h"
