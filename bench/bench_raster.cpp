@@ -15,6 +15,7 @@
 #include "counting_io.h"
 #include "driver/hpgl2_driver.h"
 #include "host/class_factory.h"
+#include "host/thread_pool.h"
 
 namespace {
 
@@ -141,6 +142,7 @@ void run_image_job(benchmark::State& state, Mode mode, const HT_Shared_Image& im
     state.counters["pixels_per_second"] =
         benchmark::Counter(pixels * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["job_MB"] = static_cast<double>(b.io->bytes) / 1e6 / static_cast<double>(state.iterations());
+    state.counters["threads"] = static_cast<double>(HT_Thread_Pool::shared().threads());
     state.SetLabel(mode.contone ? "contone colour" : mode.color ? "dithered colour" : "dithered monochrome");
 }
 
@@ -148,7 +150,9 @@ void BM_ImageJob(benchmark::State& state) {
     const auto image = photo_image(2000, 1500, 1);
     run_image_job(state, modes[state.range(0)], *image);
 }
-BENCHMARK(BM_ImageJob)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+// Rates by wall time: the job runs on every thread of the pool, and the CPU column counts the
+// calling thread's time alone.
+BENCHMARK(BM_ImageJob)->DenseRange(0, 2)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // 20000 x 28000 pixels from a picture ten times smaller: the picture, one band and the row
 // buffers are all the job holds.
@@ -160,7 +164,7 @@ void BM_LargeImageJob(benchmark::State& state) {
     state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
     state.counters["picture_MB"] = static_cast<double>(image->pixels.size() * sizeof(HT_RGB32)) / 1e6;
 }
-BENCHMARK(BM_LargeImageJob)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_LargeImageJob)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -456,6 +456,47 @@ TEST(Image_Service, ABandConvertedInParallelEqualsItsRowsOneByOne) {
         }
 }
 
+// Bands of one image share their storage: a band over paper that follows a band over ink
+// holds what it holds on an image that never had a band, padding included, at every depth; and
+// a band no larger than the last takes no new memory.
+TEST(Image_Service, ABandInReusedStorageHoldsNothingOfTheBandBefore) {
+    // 13 pixels a row leaves padding at every depth; rows 0 to 5 are ink, 6 to 11 paper.
+    const auto pixel = [](std::int32_t x, std::int32_t y) {
+        return y < 6 ? HT_RGB32::rgb(0, 0, std::uint8_t(x)) : HT_RGB32::rgb(255, 255, 255);
+    };
+    HT_Palette palette;
+    palette.set_entry(1, HT_RGB32::rgb(0, 0, 0));
+    palette.set_entry(2, HT_RGB32::rgb(255, 255, 255));
+    const std::int64_t blocks = HT_Allocation_Faults::live_blocks();
+    for (std::int32_t depth : {HT_IMAGE_DEPTH_BITS, HT_IMAGE_DEPTH_TWO_INDEX, HT_IMAGE_DEPTH_INDEX, HT_IMAGE_DEPTH_COLOR}) {
+        SCOPED_TRACE("depth " + std::to_string(depth));
+        auto used = image_of(13, 12, pixel), fresh = image_of(13, 12, pixel);
+        HT_Image_Request ink = request_of(*used, depth), paper = ink;
+        ink.palette = paper.palette = &palette;
+        ink.a.index = paper.a.index = 1;
+        ink.b.index = paper.b.index = 2;
+        ink.key.color = paper.key.color = HT_RGB32::rgb(7, 7, 7);
+        // Device order: request row 0 is the bottom grid row, so the paper rows come first.
+        paper.source.top = 0, paper.source.bottom = 5;
+        ink.source.top = 6, ink.source.bottom = 11;
+        { auto dark = fetch(*used, ink); ASSERT_FALSE(dark->failed); }
+        const std::int64_t before = HT_Allocation_Faults::requests();
+        auto again = fetch(*used, paper);
+        const std::int64_t between = HT_Allocation_Faults::requests();
+        auto expected = fetch(*fresh, paper);
+        ASSERT_FALSE(again->failed);
+        EXPECT_EQ(between - before + 1, HT_Allocation_Faults::requests() - between) << "only the fresh image's rows take memory";
+        for (std::int32_t i = 0; i < expected->count; ++i)
+            EXPECT_EQ(expected.row(i, expected->row_bytes), again.row(i, again->row_bytes)) << i;
+        // A larger band than the one kept takes a block of its own, and the images take theirs along.
+        ink.source.top = 0;
+        auto whole = fetch(*used, ink);
+        ASSERT_FALSE(whole->failed);
+        EXPECT_EQ(again.row(0, again->row_bytes), whole.row(0, whole->row_bytes));
+    }
+    EXPECT_EQ(blocks, HT_Allocation_Faults::live_blocks());
+}
+
 TEST(Image_Service, BandsOfAGrowingRequestStayWithinTheBudget) {
     // A tiny picture on a tall grid: 4000 bytes a row at depth 32, 1280 rows to the budget.
     auto image = image_of(1, 1, [](std::int32_t, std::int32_t) { return HT_RGB32::rgb(1, 2, 3); });

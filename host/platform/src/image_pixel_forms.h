@@ -1,7 +1,10 @@
 #pragma once
 // The row formats of the image service: each writer stores one converted pixel of a row, from
 // the picture pixel under it or from nothing (outside the picture or the clip, or transparent).
+// set_bytes(pixels) is how much of a row a writer sets whatever it is given; the service
+// clears the rest of the row before the row is written.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "host/image.h"
@@ -17,6 +20,7 @@ bool is_ink(HT_RGB32 pixel);
 
 struct Bits_Writer {
     std::uint8_t* row;
+    static std::size_t set_bytes(std::int32_t) { return 0; }  // ink bits are added to a clear row
     void put(std::int32_t x, const HT_RGB32* pixel) const {
         if (pixel && is_ink(*pixel)) row[x >> 3] |= static_cast<std::uint8_t>(0x80u >> (x & 7));
     }
@@ -25,6 +29,7 @@ struct Bits_Writer {
 struct Two_Index_Writer {
     std::uint8_t* row;
     std::uint8_t paper, ink;
+    static std::size_t set_bytes(std::int32_t pixels) { return static_cast<std::size_t>(pixels); }
     void put(std::int32_t x, const HT_RGB32* pixel) const { row[x] = !pixel ? 0 : is_ink(*pixel) ? ink : paper; }
 };
 
@@ -32,6 +37,7 @@ struct Index_Writer {
     std::uint8_t* row;
     const Palette_Lookup& lookup;
     std::uint8_t nothing;
+    static std::size_t set_bytes(std::int32_t pixels) { return static_cast<std::size_t>(pixels); }
     void put(std::int32_t x, const HT_RGB32* pixel) const {
         if (!pixel) {
             row[x] = nothing;
@@ -47,6 +53,7 @@ struct Color_Writer {
     std::uint8_t* row;
     HT_RGB32 paper, key, ink;
     bool two_level;  // a two-level picture: ink or paper
+    static std::size_t set_bytes(std::int32_t pixels) { return 4 * static_cast<std::size_t>(pixels); }
     void put(std::int32_t x, const HT_RGB32* pixel) const {
         std::uint8_t* out = row + 4 * static_cast<std::size_t>(x);
         HT_RGB32 c = !pixel ? key : two_level ? (is_ink(*pixel) ? ink : paper) : over_paper(*pixel, paper);

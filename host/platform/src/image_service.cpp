@@ -4,15 +4,16 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
 #include "host/color_cube.h"
 #include "host/gray_ramp.h"
 #include "host/image.h"
-#include "host/memory.h"
 #include "host/thread_pool.h"
 
+#include "image_band_storage.h"
 #include "image_clip_row.h"
 #include "image_device_order.h"
 #include "image_grid_sampler.h"
@@ -24,8 +25,12 @@ namespace {
 
 struct Service_Band : HT_Object, HT_Image_Band {
     HT_Palette chosen;  // the palette the service chose, when asked to
+    std::shared_ptr<HT_Image_Band_Storage> store;  // where the rows' block came from and goes back to
     void* storage = nullptr;
-    ~Service_Band() override { HD_ReleaseMemory(storage); }
+    std::size_t capacity = 0;
+    ~Service_Band() override {
+        if (store) store->give(storage, capacity);
+    }
 };
 
 Service_Band* failed(Service_Band* band, HT_Image_Error error) {
@@ -58,16 +63,21 @@ void choose_palette(HT_Palette& palette) {
 // from left to right on the grid, the order the clip is asked in.
 template <class Make_Writer>
 bool convert_rows(const HT_Shared_Image& image, const HT_Image_Request& request, const Service_Band& band,
-                  const Image_Grid_Sampler& sampler, const Make_Writer& make_writer, std::size_t first,
-                  std::size_t last) {
+                  const Image_Grid_Sampler& sampler, const Row_Columns& columns, const Make_Writer& make_writer,
+                  std::size_t first, std::size_t last) {
     Image_Clip_Row clip(request.clip);
-    Row_Pixels pixels(image, request, sampler, band);
+    Row_Pixels pixels(image, sampler, columns);
     const bool clipped = clip.active(), transparent = image.transparent;
+    // The block may hold an earlier band's rows: what the writer leaves is cleared here, on the
+    // row's own thread, while the row is in the cache anyway.
+    using Writer = decltype(make_writer(nullptr));
+    const std::size_t set = std::min(band.row_bytes, Writer::set_bytes(band.row_pixels));
     auto* data = static_cast<std::uint8_t*>(band.storage) + first * band.row_bytes;
     for (std::size_t taken = first; taken < last; ++taken, data += band.row_bytes) {
         const auto i = band.first_row + static_cast<std::int32_t>(taken) * band.step;
         const std::int64_t row = pixels.start(request.source.top + i);
         if (clipped) clip.start(request.origin.y - row);
+        std::memset(data + set, 0, band.row_bytes - set);
         auto writer = make_writer(data);
         for (std::int32_t x = band.row_pixels - 1; x >= 0; --x) {
             const HT_RGB32* pixel =
@@ -88,11 +98,14 @@ bool convert_band(const HT_Shared_Image& image, const HT_Image_Request& request,
     const std::size_t rows = static_cast<std::size_t>(HT_Image_Stepped(band.count - band.first_row, band.step));
     const std::size_t pixels = rows * static_cast<std::size_t>(band.row_pixels);
     HT_Thread_Pool& pool = HT_Thread_Pool::shared();
-    // Runs of at least 64 K pixels, four a thread, so that a thread that is slowed does not hold up the rest.
-    std::size_t runs = std::min(rows, std::min(4 * pool.threads(), pixels / 65536 + 1));
+    // Four runs a thread, so that a thread that is slowed (a busy machine) does not hold up the
+    // rest; at least 16 K pixels each, which keeps handing them out cheap beside converting them.
+    std::size_t runs = std::min(rows, std::min(4 * pool.threads(), pixels / 16384 + 1));
+    const Row_Columns columns(image, request, sampler, band);
     std::atomic<bool> ok{true};
     pool.run(runs, [&](std::size_t run) {
-        if (!convert_rows(image, request, band, sampler, make_writer, rows * run / runs, rows * (run + 1) / runs))
+        if (!convert_rows(image, request, band, sampler, columns, make_writer, rows * run / runs,
+                          rows * (run + 1) / runs))
             ok = false;
     });
     return ok;
@@ -151,9 +164,9 @@ const HT_Image_Band* HT_Convert_Image_Band(const HT_Shared_Image& image, const H
     }
     if (r.depth == HT_IMAGE_DEPTH_INDEX && !palette) return failed(band, HT_IMAGE_BAD_REQUEST);
 
-    band->storage = HD_AllocateMemory(rows * band->row_bytes);
+    band->store = HT_Image_Band_Storage::of(image);
+    band->storage = band->store->take(rows * band->row_bytes, band->capacity);
     if (!band->storage) return failed(band, HT_IMAGE_NO_MEMORY);
-    std::memset(band->storage, 0, rows * band->row_bytes);
     band->data = static_cast<const std::uint8_t*>(band->storage);
     if (!convert(image, r, *band, sampler, palette)) return failed(band, HT_IMAGE_NO_MEMORY);
     return band;

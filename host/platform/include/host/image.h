@@ -134,6 +134,7 @@ struct HT_Image_Band {
 };
 
 class HT_Shared_Image;
+class HT_Image_Band_Storage;
 using HT_Image_Band_Fetch = const HT_Image_Band* (*)(const HT_Shared_Image& image, const HT_Image_Request& request,
                                                      void* user_data);
 using HT_Image_Band_Release = void (*)(const HT_Shared_Image& image, const HT_Image_Band* band, void* user_data);
@@ -186,4 +187,6 @@ public:
     HT_Image_Band_Release release_band = HT_Release_Image_Band;
     void* service_data = nullptr;
     mutable bool busy = false;
+    // The host's service keeps its band storage here between bands, for as long as the image.
+    mutable std::shared_ptr<HT_Image_Band_Storage> band_storage;
 };
