@@ -1,5 +1,6 @@
 #include "path.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace trv8::preview {
@@ -11,7 +12,34 @@ Point on_circle(Point centre, double radius, double angle)
     return {centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)};
 }
 
+// cairo divides an arc into pieces by its radius on the device, so a radius of millions of
+// pixels (a job may give any) would take it hours; such an arc is far larger than any sheet and
+// is drawn as a fixed number of chords instead.
+constexpr double max_exact_arc_radius = 1 << 20;
+constexpr double chords_per_turn = 4096;
+
+// The larger of the radius's two lengths on the device, for the current transformation.
+double device_radius(cairo_t* cr, double radius)
+{
+    double x = radius, y = 0;
+    cairo_user_to_device_distance(cr, &x, &y);
+    double u = 0, v = radius;
+    cairo_user_to_device_distance(cr, &u, &v);
+    return std::max(std::hypot(x, y), std::hypot(u, v));
+}
+
 }  // namespace
+
+void Path::arc_by_chords(cairo_t* cr, const Op& op)
+{
+    const double sweep = op.to - op.from;
+    const double turns = std::min(std::fabs(sweep) / (2 * M_PI), 1.0 * (1 << 10));
+    const int chords = std::max(1, static_cast<int>(std::ceil(turns * chords_per_turn)));
+    for (int i = 0; i <= chords; ++i) {
+        const Point p = on_circle(op.centre, op.radius, op.from + sweep * i / chords);
+        cairo_line_to(cr, p.x, p.y);
+    }
+}
 
 void Path::move_to(Point sheet)
 {
@@ -61,7 +89,9 @@ void Path::replay_op(cairo_t* cr, const Op& op) const
     case Op::Type::Arc:
         cairo_save(cr);
         cairo_transform(cr, &op.user);
-        if (op.to >= op.from)
+        if (device_radius(cr, op.radius) > max_exact_arc_radius)
+            arc_by_chords(cr, op);
+        else if (op.to >= op.from)
             cairo_arc(cr, op.centre.x, op.centre.y, op.radius, op.from, op.to);
         else
             cairo_arc_negative(cr, op.centre.x, op.centre.y, op.radius, op.from, op.to);

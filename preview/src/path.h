@@ -42,6 +42,8 @@ private:
         cairo_matrix_t user{};
     };
     void replay_op(cairo_t* cr, const Op& op) const;
+    // An arc too large for cairo to divide, as chords (in the arc's user space).
+    static void arc_by_chords(cairo_t* cr, const Op& op);
 
     std::vector<Op> ops_;
     Point start_;  // of the outline being recorded

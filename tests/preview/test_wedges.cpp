@@ -41,6 +41,17 @@ TEST(Wedges, AnEdgedWedgeDrawsItsTwoRadiiAndItsArc)
     EXPECT_TRUE(near(at_units(p.picture, 4400, 2400), kWhite)) << "inside";
 }
 
+// cairo divides an arc by its radius on the device, and a job may give any radius: one of
+// 10^70 units must not take it hours, and one of millions of pixels still shows its radii.
+TEST(Wedges, AWedgeFarLargerThanTheSheetIsDrawn)
+{
+    const Preview huge = render(kSheet + "PW1;PA4000,2000;EW1" + std::string(70, '0') + ",45,210;");
+    EXPECT_TRUE(huge.report.unknown_commands.empty());
+    const Preview large = render(kSheet + "PW1;PA4000,2000;EW30000000,45,210;");
+    EXPECT_TRUE(near(at_units(large.picture, 3922, 1710), kBlack)) << "the second radius, at 255 degrees";
+    EXPECT_EQ(at_units(large.picture, 4500, 1134), kWhite) << "off both radii";
+}
+
 TEST(Patterns, PclCrossHatchesRunAtTheirAngles)
 {
     // Ink changes to paper and back often across the hatch lines and never along them.
