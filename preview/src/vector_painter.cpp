@@ -93,6 +93,19 @@ void fill_like_a_device(cairo_t* cr)
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
 }
 
+// cairo walks every dash of a path, on the sheet or far off it: a path reaching millions of
+// pixels away (a job may give any coordinate) would take it hours, so it is stroked solid.
+constexpr double max_dashed_extent = 1 << 22;
+
+bool too_long_to_dash(cairo_t* cr)
+{
+    double x0, y0, x1, y1;
+    cairo_path_extents(cr, &x0, &y0, &x1, &y1);
+    cairo_user_to_device_distance(cr, &x0, &y0);
+    cairo_user_to_device_distance(cr, &x1, &y1);
+    return std::hypot(x1 - x0, y1 - y0) > max_dashed_extent;
+}
+
 }  // namespace
 
 void stroke_path(cairo_t* cr, const Path& path, const StrokeStyle& style, const Ink& ink)
@@ -110,9 +123,10 @@ void stroke_path(cairo_t* cr, const Path& path, const StrokeStyle& style, const 
     } else if (style.dash.adaptive) {
         stroke_fitted(cr, path, style.dash.segments);
     } else {
-        cairo_set_dash(cr, style.dash.segments.data(), static_cast<int>(style.dash.segments.size()), 0);
         cairo_new_path(cr);
         path.replay(cr);
+        if (!too_long_to_dash(cr))
+            cairo_set_dash(cr, style.dash.segments.data(), static_cast<int>(style.dash.segments.size()), 0);
         cairo_stroke(cr);
     }
     cairo_set_dash(cr, nullptr, 0, 0);
