@@ -10,10 +10,20 @@ namespace trv8::preview {
 
 namespace {
 
+// Sizes a job may make absurd are written in full up to what fits, else with an exponent
+// (never converted to an integer type they could overflow).
 std::string millimetres(double plotter_units)
 {
+    const double mm = plotter_units / kPlotterUnitsPerMm;
     char text[32];
-    std::snprintf(text, sizeof text, "%.1f", plotter_units / kPlotterUnitsPerMm);
+    std::snprintf(text, sizeof text, std::fabs(mm) < 1e12 ? "%.1f" : "%.3g", mm);
+    return text;
+}
+
+std::string whole_number(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, std::fabs(value) < 1e15 ? "%.0f" : "%.3g", value);
     return text;
 }
 
@@ -57,8 +67,7 @@ void Canvas::create(const PlotFrame& frame)
     if (w < 1 || h < 1 || too_wide || too_many)
         throw PreviewError("the plot size " + millimetres(along) + " x " + millimetres(across) + " mm at " +
                            std::to_string(static_cast<int>(std::lround(dpi_))) + " dpi needs " +
-                           std::to_string(static_cast<long long>(w)) + " x " +
-                           std::to_string(static_cast<long long>(h)) + " pixels; a preview has at most " +
+                           whole_number(w) + " x " + whole_number(h) + " pixels; a preview has at most " +
                            (limit == PixelLimit::SideAndTotal ? std::to_string(kMaxPicturePixels) + " pixels and " : "") +
                            std::to_string(kMaxPictureSide) + " on a side: choose a lower resolution");
     surface_ = target_.begin_page(static_cast<int>(w), static_cast<int>(h), dpi_);
