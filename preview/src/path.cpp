@@ -28,6 +28,34 @@ double device_radius(cairo_t* cr, double radius)
     return std::max(std::hypot(x, y), std::hypot(u, v));
 }
 
+// cairo's fixed-point coordinates reach about 8 million pixels, and past them its tessellator
+// and stroker can take hours; a job may give any coordinate. Points are kept within 5 million
+// plotter units (127 m) of the sheet's origin, which at the highest preview resolution is 6 million
+// pixels: far beyond any sheet, so only what lies far off the sheet moves.
+constexpr double max_sheet_coordinate = 5e6;
+
+// A point farther off is moved towards the origin along its ray, so that a line from the sheet
+// to it keeps its direction on the sheet.
+Point within_reach(Point p)
+{
+    if (std::isnan(p.x) || std::isnan(p.y)) return {0, 0};
+    const double distance = std::hypot(p.x, p.y);
+    if (distance <= max_sheet_coordinate) return p;
+    if (std::isinf(distance)) {
+        const auto sign = [](double v) { return std::isinf(v) ? std::copysign(1.0, v) : 0.0; };
+        const double k = max_sheet_coordinate / std::hypot(sign(p.x), sign(p.y));
+        return {sign(p.x) * k, sign(p.y) * k};
+    }
+    const double k = max_sheet_coordinate / distance;
+    return {p.x * k, p.y * k};
+}
+
+// The largest length the radius has on the sheet.
+double sheet_radius(const cairo_matrix_t& m, double radius)
+{
+    return std::fabs(radius) * std::max(std::hypot(m.xx, m.yx), std::hypot(m.xy, m.yy));
+}
+
 }  // namespace
 
 void Path::arc_by_chords(cairo_t* cr, const Op& op)
@@ -43,12 +71,14 @@ void Path::arc_by_chords(cairo_t* cr, const Op& op)
 
 void Path::move_to(Point sheet)
 {
+    sheet = within_reach(sheet);
     ops_.push_back({Op::Type::Move, sheet, {}, 0, 0, 0, {}});
     start_ = sheet;
 }
 
 void Path::line_to(Point sheet)
 {
+    sheet = within_reach(sheet);
     if (ops_.empty()) move_to(sheet);
     ops_.push_back({Op::Type::Line, sheet, {}, 0, 0, 0, {}});
 }
@@ -56,6 +86,14 @@ void Path::line_to(Point sheet)
 void Path::arc(Point centre, double radius, double from, double to, const cairo_matrix_t& user_to_sheet)
 {
     const Point begin = apply(user_to_sheet, on_circle(centre, radius, from));
+    if (!(sheet_radius(user_to_sheet, radius) <= max_sheet_coordinate)) {
+        // Too large to hand to cairo as an arc: chords on the sheet, each end within reach.
+        const double sweep = to - from;
+        const double turns = std::min(std::fabs(sweep) / (2 * M_PI), 1.0 * (1 << 10));
+        const int chords = std::max(1, static_cast<int>(std::ceil(turns * chords_per_turn)));
+        for (int i = 0; i <= chords; ++i) line_to(apply(user_to_sheet, on_circle(centre, radius, from + sweep * i / chords)));
+        return;
+    }
     if (ops_.empty()) move_to(begin);
     ops_.push_back({Op::Type::Arc, apply(user_to_sheet, on_circle(centre, radius, to)), centre, std::fabs(radius), from,
                     to, user_to_sheet});
