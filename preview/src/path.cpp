@@ -18,6 +18,13 @@ Point on_circle(Point centre, double radius, double angle)
 constexpr double max_exact_arc_radius = 1 << 20;
 constexpr double chords_per_turn = 4096;
 
+// Chords for an arc of `sweep` radians, at most 1 024 turns' worth.
+int chord_count(double sweep)
+{
+    const double turns = std::min(std::fabs(sweep) / (2 * M_PI), 1.0 * (1 << 10));
+    return std::max(1, static_cast<int>(std::ceil(turns * chords_per_turn)));
+}
+
 // The larger of the radius's two lengths on the device, for the current transformation.
 double device_radius(cairo_t* cr, double radius)
 {
@@ -61,8 +68,7 @@ double sheet_radius(const cairo_matrix_t& m, double radius)
 void Path::arc_by_chords(cairo_t* cr, const Op& op)
 {
     const double sweep = op.to - op.from;
-    const double turns = std::min(std::fabs(sweep) / (2 * M_PI), 1.0 * (1 << 10));
-    const int chords = std::max(1, static_cast<int>(std::ceil(turns * chords_per_turn)));
+    const int chords = chord_count(sweep);
     for (int i = 0; i <= chords; ++i) {
         const Point p = on_circle(op.centre, op.radius, op.from + sweep * i / chords);
         cairo_line_to(cr, p.x, p.y);
@@ -89,8 +95,7 @@ void Path::arc(Point centre, double radius, double from, double to, const cairo_
     if (!(sheet_radius(user_to_sheet, radius) <= max_sheet_coordinate)) {
         // Too large to hand to cairo as an arc: chords on the sheet, each end within reach.
         const double sweep = to - from;
-        const double turns = std::min(std::fabs(sweep) / (2 * M_PI), 1.0 * (1 << 10));
-        const int chords = std::max(1, static_cast<int>(std::ceil(turns * chords_per_turn)));
+        const int chords = chord_count(sweep);
         for (int i = 0; i <= chords; ++i) line_to(apply(user_to_sheet, on_circle(centre, radius, from + sweep * i / chords)));
         return;
     }
