@@ -573,6 +573,17 @@ struct Chunk {
     std::size_t narrow_size = 0;
     std::uint32_t narrow_adler = 1;
 
+    // The wide values made bytes on a worker from the chunk before's last bytes, which are the
+    // true window where the chain takes both chunks one after the other. Under the lock.
+    Chunk* before = nullptr;
+    Chunk* after = nullptr;
+    bool resolving = false, resolved = false;
+    std::vector<std::uint8_t> resolved_bytes;
+    std::uint32_t resolved_adler = 1;
+
+    bool has_wide() const { return index > 0 && wide_size > window_bytes; }
+    bool ends_narrow() const { return narrow_size > 0; }  // its last window is bytes
+
     Input_View view(std::size_t chunk_bytes) const { return {input.data(), index * chunk_bytes * 8, bytes}; }
 };
 
@@ -655,6 +666,14 @@ void run_chunk(Chunk& c, const Input_View& in, std::uint64_t stop_at, std::size_
     c.narrow_adler = isal_adler32(1, c.narrow.data() + window_bytes, out.size - window_bytes);
 }
 
+// Wide values made bytes: themselves below 256, the window's byte for a marker.
+void resolve_markers(const std::uint16_t* from, std::size_t n, const std::uint8_t* window, std::uint8_t* values,
+                     std::uint8_t* to) {
+    for (unsigned v = 0; v < 256; ++v) values[v] = static_cast<std::uint8_t>(v);
+    std::memcpy(values + 256, window, window_bytes);
+    for (std::size_t i = 0; i < n; ++i) to[i] = values[from[i]];
+}
+
 }  // namespace
 
 // ---- The inflater -------------------------------------------------------------------------
@@ -680,6 +699,7 @@ struct Parallel_Inflater::Impl {
     void work();
     void decode_chunk(Chunk& c);
     void await(Chunk& c);
+    void resolve_on_worker(Chunk& c, std::unique_lock<std::mutex>& lock);
 
     // the verified chain
     void step();
@@ -713,6 +733,7 @@ struct Parallel_Inflater::Impl {
     std::uint64_t m_out = 0, m_handed = 0;  // bytes inflated and handed out up to there
     std::uint32_t m_adler = 1;
     std::uint64_t m_next_chunk = 0;  // the first chunk the chain has not taken or passed
+    std::uint64_t m_window_from = no_bit;  // the chunk whose narrow end the window is, if so
     std::vector<std::uint8_t> m_window = std::vector<std::uint8_t>(window_bytes);
     std::vector<std::uint8_t> m_serial, m_resolved;
     std::vector<std::uint8_t> m_values = std::vector<std::uint8_t>(256 + window_bytes);  // a marker's byte
@@ -770,6 +791,29 @@ void Parallel_Inflater::Impl::work() {
         decode_chunk(*c);
         lock.lock();
         c->decoded = true;
+        m_done.notify_all();
+        resolve_on_worker(*c, lock);
+    }
+}
+
+// With a chunk decoded, makes its wide values bytes, or its successor's, where the window
+// that needs is now there.
+void Parallel_Inflater::Impl::resolve_on_worker(Chunk& c, std::unique_lock<std::mutex>& lock) {
+    for (Chunk* x : {&c, c.after}) {
+        if (!x || !x->decoded || x->resolving || x->resolved || !x->has_wide()) continue;
+        Chunk* before = x->before;
+        if (!before || !before->decoded || !before->ends_narrow()) continue;
+        x->resolving = true;
+        lock.unlock();
+        const std::size_t n = x->wide_size - window_bytes;
+        if (x->resolved_bytes.size() < n) x->resolved_bytes.resize(n);
+        std::vector<std::uint8_t> values(256 + window_bytes);
+        resolve_markers(x->wide.data() + window_bytes, n, before->narrow.data() + before->narrow_size - window_bytes,
+                        values.data(), x->resolved_bytes.data());
+        x->resolved_adler = isal_adler32(1, x->resolved_bytes.data(), n);
+        lock.lock();
+        x->resolving = false;
+        x->resolved = true;
         m_done.notify_all();
     }
 }
@@ -851,6 +895,8 @@ void Parallel_Inflater::Impl::read_chunk() {
         c->wide_size = c->narrow_size = 0;
     }
     c->index = m_read;
+    c->resolving = c->resolved = false;
+    c->before = c->after = nullptr;
     const std::size_t got = fill(c->input.data(), m_chunk_bytes);
     std::memset(c->input.data() + got, 0, input_padding);
     std::vector<Chunk*> ready;
@@ -867,7 +913,13 @@ void Parallel_Inflater::Impl::read_chunk() {
         c->bytes = got;
         c->complete = m_input_ended;
         if (c->complete) ready.push_back(c.get());
-        if (m_chunks.empty()) m_first_held = m_read;
+        if (m_chunks.empty()) {
+            m_first_held = m_read;
+        } else {
+            std::lock_guard lock(m_mutex);
+            c->before = m_chunks.back().get();
+            m_chunks.back()->after = c.get();
+        }
         m_chunks.push_back(std::move(c));
         ++m_read;
     }
@@ -915,10 +967,12 @@ void Parallel_Inflater::Impl::release_passed() {
         Chunk* c = m_chunks.front().get();
         {
             std::lock_guard lock(m_mutex);
-            if (const auto it = std::find(m_queue.begin(), m_queue.end(), c); it != m_queue.end())
-                m_queue.erase(it);
-            else if (!c->decoded && c->complete)
-                return;  // a worker has it
+            const auto it = std::find(m_queue.begin(), m_queue.end(), c);
+            if (it == m_queue.end() && !c->decoded && c->complete) return;  // a worker has it
+            if (c->resolving || (c->after && c->after->resolving)) return;  // a worker reads it
+            if (it != m_queue.end()) m_queue.erase(it);
+            if (c->after) c->after->before = nullptr;
+            c->after = nullptr;
         }
         if (m_spare.size() < m_in_flight) m_spare.push_back(std::move(m_chunks.front()));
         m_chunks.pop_front();
@@ -983,7 +1037,8 @@ bool Parallel_Inflater::Impl::starts_here(const Chunk& c) {
 // bytes handed out, its end the chain's. False where a marker names a byte before the stream.
 bool Parallel_Inflater::Impl::accept(Chunk& c) {
     std::size_t wide = 0;
-    if (c.index > 0 && c.wide_size > window_bytes) {
+    const std::uint8_t* resolved = nullptr;
+    if (c.has_wide()) {
         wide = c.wide_size - window_bytes;
         const std::uint16_t* from = c.wide.data() + window_bytes;
         if (m_out < window_bytes) {  // near the stream's start a marker may name a byte before it
@@ -991,18 +1046,22 @@ bool Parallel_Inflater::Impl::accept(Chunk& c) {
             for (std::size_t i = 0; i < wide; ++i)
                 if (from[i] >= 256 && from[i] < lowest) return false;
         }
-        // Every value's byte from one table: itself below 256, the window's byte above.
-        for (unsigned v = 0; v < 256; ++v) m_values[v] = static_cast<std::uint8_t>(v);
-        std::memcpy(m_values.data() + 256, m_window.data(), window_bytes);
-        if (m_resolved.size() < wide) m_resolved.resize(wide);
-        const std::uint8_t* values = m_values.data();
-        std::uint8_t* to = m_resolved.data();
-        for (std::size_t i = 0; i < wide; ++i) to[i] = values[from[i]];
+        {
+            std::unique_lock lock(m_mutex);
+            m_done.wait(lock, [&] { return !c.resolving; });
+            // A worker's bytes hold where the chain took the chunk before and ended where this starts.
+            if (c.resolved && m_window_from == c.index - 1) resolved = c.resolved_bytes.data();
+        }
+        if (!resolved) {
+            if (m_resolved.size() < wide) m_resolved.resize(wide);
+            resolve_markers(from, wide, m_window.data(), m_values.data(), m_resolved.data());
+            resolved = m_resolved.data();
+            m_adler = isal_adler32(m_adler, resolved, wide);
+        } else {
+            m_adler = static_cast<std::uint32_t>(adler32_combine(m_adler, c.resolved_adler, static_cast<z_off_t>(wide)));
+        }
     }
-    if (wide) {
-        m_adler = isal_adler32(m_adler, m_resolved.data(), wide);
-        emit(m_resolved.data(), wide);
-    }
+    if (wide) emit(resolved, wide);
     if (c.narrow_size > window_bytes) {
         const std::size_t n = c.narrow_size - window_bytes;
         m_adler = static_cast<std::uint32_t>(adler32_combine(m_adler, c.narrow_adler, static_cast<z_off_t>(n)));
@@ -1010,6 +1069,7 @@ bool Parallel_Inflater::Impl::accept(Chunk& c) {
     }
     m_at->take_place(c.state);
     ++m_next_chunk;
+    m_window_from = c.ends_narrow() && c.stop == Stop::boundary ? c.index : no_bit;
     return true;
 }
 
@@ -1043,6 +1103,7 @@ void Parallel_Inflater::Impl::serial_step(std::uint64_t stop_at) {
     Outcome r{Stop::need_input};
     if (in.data && m_at->bit >= in.first_bit && m_at->bit <= in.end_bit()) r = inflate(*m_at, in, out, stop_at, false);
     const std::size_t n = out.size - window_bytes;
+    if (n > 0) m_window_from = no_bit;
     m_adler = isal_adler32(m_adler, m_serial.data() + window_bytes, n);
     emit(m_serial.data() + window_bytes, n);
     switch (r.stop) {
