@@ -22,7 +22,7 @@ namespace {
 
 constexpr std::size_t window_bytes = 32768;
 constexpr std::uint64_t no_bit = ~std::uint64_t{0};
-constexpr unsigned litlen_primary = 11, distance_primary = 8;
+constexpr unsigned litlen_primary = 12, distance_primary = 9;
 // A primary table, then subtables for the longer codes: at most one per symbol, of at most
 // 2^(15 - primary) entries.
 constexpr std::size_t litlen_entries = (std::size_t{1} << litlen_primary) + 288 * 16;
@@ -537,9 +537,29 @@ Outcome inflate(Inflate_State& s, const Input_View& in, Output<T>& out, std::uin
     }
 }
 
+// Values not set until written, so that only the pages a chunk's output reaches are taken;
+// growing keeps what is there.
+template <class T>
+class Value_Buffer {
+public:
+    T* data() const { return m_data.get(); }
+    std::size_t size() const { return m_size; }
+    void resize(std::size_t n) {
+        if (n <= m_size) return;
+        std::unique_ptr<T[]> grown(new T[n]);
+        if (m_size) std::copy(m_data.get(), m_data.get() + m_size, grown.get());
+        m_data = std::move(grown);
+        m_size = n;
+    }
+
+private:
+    std::unique_ptr<T[]> m_data;
+    std::size_t m_size = 0;
+};
+
 // Decodes into `buffer`, growing it while the output is full, up to `limit` values in all.
 template <class T>
-Outcome inflate_growing(Inflate_State& s, const Input_View& in, std::vector<T>& buffer, Output<T>& out,
+Outcome inflate_growing(Inflate_State& s, const Input_View& in, Value_Buffer<T>& buffer, Output<T>& out,
                         std::uint64_t stop_at, bool until_marker_free, std::size_t limit) {
     for (;;) {
         out.data = buffer.data();
@@ -567,9 +587,9 @@ struct Chunk {
     std::uint64_t start_low = 0, start_high = 0;
     Inflate_State state;  // where its decode stopped
     Stop stop = Stop::error;
-    std::vector<std::uint16_t> wide;  // window markers, then the values while markers may occur
+    Value_Buffer<std::uint16_t> wide;  // window markers, then the values while markers may occur
     std::size_t wide_size = 0;
-    std::vector<std::uint8_t> narrow;  // a window, then the bytes once no marker can occur
+    Value_Buffer<std::uint8_t> narrow;  // a window, then the bytes once no marker can occur
     std::size_t narrow_size = 0;
     std::uint32_t narrow_adler = 1;
 
@@ -578,7 +598,7 @@ struct Chunk {
     Chunk* before = nullptr;
     Chunk* after = nullptr;
     bool resolving = false, resolved = false;
-    std::vector<std::uint8_t> resolved_bytes;
+    Value_Buffer<std::uint8_t> resolved_bytes;
     std::uint32_t resolved_adler = 1;
 
     bool has_wide() const { return index > 0 && wide_size > window_bytes; }
@@ -634,8 +654,8 @@ void run_chunk(Chunk& c, const Input_View& in, std::uint64_t stop_at, std::size_
     c.wide_size = c.narrow_size = 0;
     std::size_t produced = 0;
     if (c.index > 0) {
-        if (c.wide.size() < window_bytes + first_room + output_slack) c.wide.resize(window_bytes + first_room + output_slack);
-        for (std::size_t i = 0; i < window_bytes; ++i) c.wide[i] = static_cast<std::uint16_t>(256 + i);
+        c.wide.resize(window_bytes + first_room / 2 + output_slack);
+        for (std::size_t i = 0; i < window_bytes; ++i) c.wide.data()[i] = static_cast<std::uint16_t>(256 + i);
         Output<std::uint16_t> out;
         out.size = out.last_marker = out.block_size = window_bytes;
         Outcome r = inflate_growing(c.state, in, c.wide, out, stop_at, true, window_bytes + limit);
@@ -650,7 +670,7 @@ void run_chunk(Chunk& c, const Input_View& in, std::uint64_t stop_at, std::size_
             return;
         }
     }
-    if (c.narrow.size() < window_bytes + first_room + output_slack) c.narrow.resize(window_bytes + first_room + output_slack);
+    c.narrow.resize(window_bytes + first_room + output_slack);
     if (c.index > 0)
         std::copy(c.wide.data() + c.wide_size - window_bytes, c.wide.data() + c.wide_size, c.narrow.data());
     Output<std::uint8_t> out;
@@ -806,7 +826,7 @@ void Parallel_Inflater::Impl::resolve_on_worker(Chunk& c, std::unique_lock<std::
         x->resolving = true;
         lock.unlock();
         const std::size_t n = x->wide_size - window_bytes;
-        if (x->resolved_bytes.size() < n) x->resolved_bytes.resize(n);
+        x->resolved_bytes.resize(n);
         std::vector<std::uint8_t> values(256 + window_bytes);
         resolve_markers(x->wide.data() + window_bytes, n, before->narrow.data() + before->narrow_size - window_bytes,
                         values.data(), x->resolved_bytes.data());
@@ -974,7 +994,7 @@ void Parallel_Inflater::Impl::release_passed() {
             if (c->after) c->after->before = nullptr;
             c->after = nullptr;
         }
-        if (m_spare.size() < m_in_flight) m_spare.push_back(std::move(m_chunks.front()));
+        if (m_spare.size() < 2) m_spare.push_back(std::move(m_chunks.front()));
         m_chunks.pop_front();
         ++m_first_held;
     }
