@@ -766,7 +766,7 @@ Parallel_Inflater::Impl::Impl(Source source, std::uint64_t expected, HT_Thread_P
     : m_source(std::move(source)), m_expected(expected), m_pool(pool) {
     m_chunk_bytes = std::max<std::size_t>(tuning.chunk_bytes, 1024);
     m_lookahead = std::min<std::size_t>(m_chunk_bytes, 128 * 1024);
-    m_in_flight = tuning.chunks_in_flight ? tuning.chunks_in_flight : 2 * pool.threads();
+    m_in_flight = tuning.chunks_in_flight ? tuning.chunks_in_flight : pool.threads() + 2;
     m_chunk_limit = std::max<std::size_t>(4 * m_chunk_bytes, 256 * 1024);
     m_piece_bytes = std::clamp<std::size_t>(2 * m_chunk_bytes, 64 * 1024, 4 * 1024 * 1024);
 }
@@ -868,18 +868,25 @@ void Parallel_Inflater::Impl::decode_chunk(Chunk& c) {
     c.found = false;
 }
 
-// Waits for a chunk's decode, decoding it here if no one has taken it, or while a worker has
-// it, the next chunk no one has taken.
+// Waits for a chunk's decode: decoding it here if no one has taken it; while a worker has it,
+// reading the chunks ahead (the workers' next work), or decoding the next one no one has taken.
 void Parallel_Inflater::Impl::await(Chunk& c) {
     std::unique_lock lock(m_mutex);
     while (!c.decoded) {
-        if (m_queue.empty()) {
-            m_done.wait(lock, [&] { return c.decoded || !m_queue.empty(); });
+        auto it = std::find(m_queue.begin(), m_queue.end(), &c);
+        if (it == m_queue.end() && !m_input_ended && m_read < m_next_chunk + m_in_flight) {
+            lock.unlock();
+            read_chunk();
+            lock.lock();
             continue;
         }
-        const auto it = std::find(m_queue.begin(), m_queue.end(), &c);
-        Chunk* taken = it != m_queue.end() ? *it : m_queue.front();
-        m_queue.erase(it != m_queue.end() ? it : m_queue.begin());
+        if (it == m_queue.end() && m_queue.empty()) {
+            m_done.wait(lock);
+            continue;
+        }
+        if (it == m_queue.end()) it = m_queue.begin();
+        Chunk* taken = *it;
+        m_queue.erase(it);
         lock.unlock();
         decode_chunk(*taken);
         lock.lock();
