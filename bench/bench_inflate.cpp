@@ -3,9 +3,10 @@
 // PNG filter bytes, zlib level 6, nearly all dynamic Huffman blocks). Run it on a fixed set of
 // cores, e.g. `taskset -c 0-7 build/bin/bench_inflate`.
 //
-//   bench_inflate --png FILE [THREADS]   inflates FILE's image data once with the parallel
-//   inflater (THREADS, default the pool's) and once with ISA-L, and prints wall times and the
-//   process's peak resident memory after each (the inflater's chunks in flight).
+//   bench_inflate --png FILE [THREADS [CHUNK_KIB [IN_FLIGHT]]]   inflates FILE's image data
+//   once with the parallel inflater (THREADS, default the pool's; the inflater's default
+//   tuning unless given) and once with ISA-L, and prints wall times and the process's peak
+//   resident memory after the first (the inflater's chunks in flight).
 #include <benchmark/benchmark.h>
 #include <isa-l/igzip_lib.h>
 #include <sys/resource.h>
@@ -204,7 +205,7 @@ double peak_mib() {
     return usage.ru_maxrss / 1024.0;
 }
 
-int inflate_png(const char* path, std::size_t threads) {
+int inflate_png(const char* path, std::size_t threads, trv8::input::Parallel_Inflate_Tuning tuning) {
     using Clock = std::chrono::steady_clock;
     double parallel_s = 0, isal_s = 0;
     std::uint64_t total = 0;
@@ -214,7 +215,7 @@ int inflate_png(const char* path, std::size_t threads) {
         HT_Thread_Pool& used = pool ? *pool : HT_Thread_Pool::shared();
         const auto start = Clock::now();
         trv8::input::Parallel_Inflater inflater([&](std::uint8_t* to, std::size_t room) { return idat.give(to, room); },
-                                                idat.filtered_bytes(), used);
+                                                idat.filtered_bytes(), used, tuning);
         for (auto piece = inflater.next(); !piece.empty(); piece = inflater.next()) total += piece.size();
         parallel_s = std::chrono::duration<double>(Clock::now() - start).count();
         std::printf("parallel inflater, %zu threads: %.3f s, %.1f MB/s of output, %llu bytes; peak resident %.1f MiB\n",
@@ -253,7 +254,10 @@ int inflate_png(const char* path, std::size_t threads) {
 int main(int argc, char** argv) {
     if (argc >= 3 && std::string(argv[1]) == "--png") {
         try {
-            return inflate_png(argv[2], argc >= 4 ? std::stoul(argv[3]) : 0);
+            trv8::input::Parallel_Inflate_Tuning tuning;
+            if (argc >= 5) tuning.chunk_bytes = std::stoul(argv[4]) * 1024;
+            if (argc >= 6) tuning.chunks_in_flight = std::stoul(argv[5]);
+            return inflate_png(argv[2], argc >= 4 ? std::stoul(argv[3]) : 0, tuning);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "bench_inflate: %s\n", e.what());
             return 1;

@@ -766,7 +766,7 @@ Parallel_Inflater::Impl::Impl(Source source, std::uint64_t expected, HT_Thread_P
     : m_source(std::move(source)), m_expected(expected), m_pool(pool) {
     m_chunk_bytes = std::max<std::size_t>(tuning.chunk_bytes, 1024);
     m_lookahead = std::min<std::size_t>(m_chunk_bytes, 128 * 1024);
-    m_in_flight = tuning.chunks_in_flight ? tuning.chunks_in_flight : pool.threads() + 2;
+    m_in_flight = tuning.chunks_in_flight ? tuning.chunks_in_flight : 2 * pool.threads();
     m_chunk_limit = std::max<std::size_t>(4 * m_chunk_bytes, 256 * 1024);
     m_piece_bytes = std::clamp<std::size_t>(2 * m_chunk_bytes, 64 * 1024, 4 * 1024 * 1024);
 }

@@ -24,7 +24,7 @@ struct Inflate_Error : std::runtime_error {
 };
 
 // How the stream is cut: chunks of compressed bytes (1 KiB at the least) and how many of them
-// are read ahead and decoded at once (0: two more than the pool has threads).
+// are read ahead and decoded at once (0: two per thread of the pool).
 struct Parallel_Inflate_Tuning {
     std::size_t chunk_bytes = 512 * 1024;
     std::size_t chunks_in_flight = 0;
