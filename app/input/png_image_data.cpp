@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,80 +28,96 @@ std::uint32_t big_endian(const unsigned char* p) {
     return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
 }
 
-// Blocks of filtered rows on their way from the inflater to the row thread: a ring of a few,
-// each filled whole before it is handed on, so that the threads meet once a block.
+// Blocks of rows passing through the decode's stages in turn: filled with filtered rows by the
+// inflater, unfiltered into pixels by one thread, stored by another, then filled again. A ring
+// of a few, each handed on whole, so that the threads meet once a block and the three stages
+// overlap.
 class Row_Blocks {
 public:
-    explicit Row_Blocks(std::size_t block_bytes) : m_bytes(slots * block_bytes), m_block_bytes(block_bytes) {}
+    enum Stage { fill, unfilter, store };
+    struct Block {
+        std::uint8_t* filtered;
+        HT_RGB32* pixels;
+        std::size_t rows;  // filled
+    };
 
-    std::size_t block_bytes() const { return m_block_bytes; }
+    Row_Blocks(std::size_t block_rows, std::size_t width, std::size_t stride)
+        : m_filtered(slots * block_rows * stride + sizeof(std::uint32_t)),  // a pixel may be read as 4 bytes
+          m_pixels(slots * block_rows * width),
+          m_block_rows(block_rows),
+          m_width(width),
+          m_stride(stride) {}
 
-    // The inflater's side: the next block to fill (null once the work is given up), and the
-    // hand-over of a filled one.
-    std::uint8_t* next_to_fill() {
+    std::size_t block_bytes() const { return m_block_rows * m_stride; }
+
+    // The next block for `stage` once the stage before has done it (for filling, once it is
+    // stored); none when none will come or the work is given up.
+    std::optional<Block> next(Stage stage) {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [&] { return m_given_up || m_filled - m_taken < slots; });
-        return m_given_up ? nullptr : slot(m_filled);
+        const std::uint64_t n = m_done[stage];
+        m_changed.wait(lock, [&] {
+            if (m_given_up) return true;
+            if (stage == fill) return n - m_done[store] < slots;
+            return n < m_done[stage - 1] || (m_finished && n == m_done[fill]);
+        });
+        if (m_given_up || (stage != fill && n == m_done[fill])) return std::nullopt;
+        const std::size_t slot = n % slots;
+        return Block{m_filtered.data() + slot * block_bytes(), m_pixels.data() + slot * m_block_rows * m_width,
+                     m_rows[slot]};
     }
-    void filled(std::size_t rows) {
+    // The stage is done with its block; the filler says how many rows it holds.
+    void done(Stage stage, std::size_t rows = 0) {
         std::lock_guard lock(m_mutex);
-        m_rows[m_filled % slots] = rows;
-        ++m_filled;
+        if (stage == fill) m_rows[m_done[fill] % slots] = rows;
+        ++m_done[stage];
         m_changed.notify_all();
     }
-    // No block comes after those handed over.
+    // No block is filled after those handed on.
     void finish() {
         std::lock_guard lock(m_mutex);
         m_finished = true;
         m_changed.notify_all();
     }
-    // Either side stops the other at once.
+    // Any stage stops the others at once.
     void give_up() {
         std::lock_guard lock(m_mutex);
         m_given_up = true;
         m_changed.notify_all();
     }
 
-    // The row thread's side: the oldest filled block and its rows (null when none will come),
-    // and its return once read.
-    std::uint8_t* next_filled(std::size_t& rows) {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [&] { return m_given_up || m_finished || m_taken < m_filled; });
-        if (m_given_up || m_taken == m_filled) return nullptr;
-        rows = m_rows[m_taken % slots];
-        return slot(m_taken);
-    }
-    void taken() {
-        std::lock_guard lock(m_mutex);
-        ++m_taken;
-        m_changed.notify_all();
-    }
-
 private:
-    static constexpr std::size_t slots = 4;
-    std::uint8_t* slot(std::uint64_t n) { return m_bytes.data() + (n % slots) * m_block_bytes; }
+    static constexpr std::size_t slots = 6;
 
-    std::vector<std::uint8_t> m_bytes;
-    const std::size_t m_block_bytes;
+    std::vector<std::uint8_t> m_filtered;
+    std::vector<HT_RGB32> m_pixels;
+    const std::size_t m_block_rows, m_width, m_stride;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::size_t m_rows[slots] = {};
-    std::uint64_t m_filled = 0, m_taken = 0;  // blocks so far
+    std::uint64_t m_done[3] = {};  // blocks each stage has done so far
     bool m_finished = false, m_given_up = false;
 };
 
+// A pixel of a filtered row (RGB or RGBA bytes) with its bytes in HT_RGB32's order, blue,
+// green, red, alpha; zero alpha for RGB. Four bytes are read: the row's buffer has them.
+template <int Bpp>
+std::uint32_t file_order(const std::uint8_t* p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    const std::uint32_t bgr = __builtin_bswap32(v) >> 8;
+    return Bpp == 4 ? bgr | (v & 0xff000000u) : bgr;
+}
+std::uint32_t bits_of(const HT_RGB32& pixel) {
+    std::uint32_t v;
+    std::memcpy(&v, &pixel, 4);
+    return v;
+}
+void put(HT_RGB32* out, std::uint32_t v) { std::memcpy(static_cast<void*>(out), &v, 4); }
+
 #if defined(__SSE2__)
-template <int Bpp>
-__m128i load_pixel(const std::uint8_t* p) {
-    std::uint32_t v = 0;
-    std::memcpy(&v, p, Bpp);
-    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(v)), _mm_setzero_si128());
-}
-template <int Bpp>
-void store_pixel(std::uint8_t* p, __m128i v) {
-    const auto bytes = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
-    std::memcpy(p, &bytes, Bpp);
-}
+// A pixel's four bytes in 16-bit lanes, so that sums and differences do not wrap.
+__m128i lanes(std::uint32_t v) { return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(v)), _mm_setzero_si128()); }
+std::uint32_t packed(__m128i v) { return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, v))); }
 __m128i abs16(__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v)); }
 // Where `mask` is set, `yes`, else `no`.
 __m128i pick(__m128i mask, __m128i yes, __m128i no) {
@@ -108,21 +125,32 @@ __m128i pick(__m128i mask, __m128i yes, __m128i no) {
 }
 
 // The Paeth filter undone a pixel at a time, its bytes side by side in 16-bit lanes: the
-// choice is made per byte, as paeth() makes it.
+// choice is made per byte, as PNG's predictor makes it; the left pixel stays in a register.
 template <int Bpp>
-void unpaeth(std::uint8_t* row, const std::uint8_t* prior, std::size_t bytes) {
+void unpaeth(const std::uint8_t* row, const HT_RGB32* prior, HT_RGB32* out, std::size_t width, std::uint32_t fill) {
     const __m128i low_byte = _mm_set1_epi16(0xff);
     __m128i a = _mm_setzero_si128(), c = a;
-    for (std::size_t i = 0; i < bytes; i += Bpp) {
-        const __m128i b = load_pixel<Bpp>(prior + i);
+    for (std::size_t x = 0; x < width; ++x, row += Bpp) {
+        const __m128i b = lanes(bits_of(prior[x]));
         const __m128i b_c = _mm_sub_epi16(b, c), a_c = _mm_sub_epi16(a, c);
         const __m128i pa = abs16(b_c), pb = abs16(a_c), pc = abs16(_mm_add_epi16(b_c, a_c));
         const __m128i least = _mm_min_epi16(_mm_min_epi16(pa, pb), pc);
-        const __m128i nearest =
-            pick(_mm_cmpeq_epi16(least, pa), a, pick(_mm_cmpeq_epi16(least, pb), b, c));
-        a = _mm_and_si128(_mm_add_epi16(load_pixel<Bpp>(row + i), nearest), low_byte);
-        store_pixel<Bpp>(row + i, a);
+        const __m128i nearest = pick(_mm_cmpeq_epi16(least, pa), a, pick(_mm_cmpeq_epi16(least, pb), b, c));
+        a = _mm_and_si128(_mm_add_epi16(lanes(file_order<Bpp>(row)), nearest), low_byte);
+        put(out + x, packed(a) | fill);
         c = b;
+    }
+}
+
+// The average filter undone a pixel at a time, as unpaeth.
+template <int Bpp>
+void unaverage(const std::uint8_t* row, const HT_RGB32* prior, HT_RGB32* out, std::size_t width, std::uint32_t fill) {
+    const __m128i low_byte = _mm_set1_epi16(0xff);
+    __m128i a = _mm_setzero_si128();
+    for (std::size_t x = 0; x < width; ++x, row += Bpp) {
+        const __m128i mean = _mm_srli_epi16(_mm_add_epi16(a, lanes(bits_of(prior[x]))), 1);
+        a = _mm_and_si128(_mm_add_epi16(lanes(file_order<Bpp>(row)), mean), low_byte);
+        put(out + x, packed(a) | fill);
     }
 }
 #else
@@ -131,66 +159,97 @@ int paeth(int a, int b, int c) {
     const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
     return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
 }
+// Each byte of a pixel from those of its neighbours.
+template <class Predict>
+std::uint32_t per_byte(std::uint32_t raw, std::uint32_t a, std::uint32_t b, std::uint32_t c, Predict predict) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < 32; i += 8)
+        v |= ((raw >> i) + predict(a >> i & 0xff, b >> i & 0xff, c >> i & 0xff) & 0xffu) << i;
+    return v;
+}
 
 template <int Bpp>
-void unpaeth(std::uint8_t* row, const std::uint8_t* prior, std::size_t bytes) {
-    for (std::size_t i = 0; i < Bpp && i < bytes; ++i) row[i] = static_cast<std::uint8_t>(row[i] + prior[i]);
-    for (std::size_t i = Bpp; i < bytes; ++i)
-        row[i] = static_cast<std::uint8_t>(row[i] + paeth(row[i - Bpp], prior[i], prior[i - Bpp]));
+void unpaeth(const std::uint8_t* row, const HT_RGB32* prior, HT_RGB32* out, std::size_t width, std::uint32_t fill) {
+    std::uint32_t a = 0, c = 0;
+    for (std::size_t x = 0; x < width; ++x, row += Bpp) {
+        const std::uint32_t b = bits_of(prior[x]);
+        a = per_byte(file_order<Bpp>(row), a, b, c, [](int l, int u, int ul) { return paeth(l, u, ul); });
+        put(out + x, a | fill);
+        c = b;
+    }
+}
+
+template <int Bpp>
+void unaverage(const std::uint8_t* row, const HT_RGB32* prior, HT_RGB32* out, std::size_t width, std::uint32_t fill) {
+    std::uint32_t a = 0;
+    for (std::size_t x = 0; x < width; ++x, row += Bpp) {
+        a = per_byte(file_order<Bpp>(row), a, bits_of(prior[x]), 0, [](int l, int u, int) { return (l + u) / 2; });
+        put(out + x, a | fill);
+    }
 }
 #endif
 
-// Undoes a row's filter in place; `prior` is the row above, already undone (zeros above the
-// first). False for a filter PNG does not have.
+// Adds two pixels byte by byte, each byte wrapping on its own.
+std::uint32_t add_bytes(std::uint32_t x, std::uint32_t y) {
+    return ((x & 0x7f7f7f7fu) + (y & 0x7f7f7f7fu)) ^ ((x ^ y) & 0x80808080u);
+}
+
+// Undoes a filtered row's filter into HT_RGB32 pixels, opaque where the file has no alpha;
+// `prior` is the row above, already undone (zeros above the first). False for a filter PNG
+// does not have.
 template <int Bpp>
-bool unfilter(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* prior, std::size_t bytes) {
+bool unfilter(std::uint8_t filter, const std::uint8_t* row, const HT_RGB32* prior, HT_RGB32* out, std::size_t width) {
+    const std::uint32_t fill = Bpp == 3 ? 0xff000000u : 0;
+    std::uint32_t left = 0;
     switch (filter) {
         case 0:
+            for (std::size_t x = 0; x < width; ++x, row += Bpp) put(out + x, file_order<Bpp>(row) | fill);
             return true;
         case 1:
-            for (std::size_t i = Bpp; i < bytes; ++i) row[i] = static_cast<std::uint8_t>(row[i] + row[i - Bpp]);
+            for (std::size_t x = 0; x < width; ++x, row += Bpp) {
+                left = add_bytes(file_order<Bpp>(row), left);
+                put(out + x, left | fill);
+            }
             return true;
         case 2:
-            for (std::size_t i = 0; i < bytes; ++i) row[i] = static_cast<std::uint8_t>(row[i] + prior[i]);
+            for (std::size_t x = 0; x < width; ++x, row += Bpp) put(out + x, add_bytes(file_order<Bpp>(row), bits_of(prior[x])) | fill);
             return true;
         case 3:
-            for (std::size_t i = 0; i < Bpp && i < bytes; ++i) row[i] = static_cast<std::uint8_t>(row[i] + prior[i] / 2);
-            for (std::size_t i = Bpp; i < bytes; ++i)
-                row[i] = static_cast<std::uint8_t>(row[i] + (row[i - Bpp] + prior[i]) / 2);
+            unaverage<Bpp>(row, prior, out, width, fill);
             return true;
         case 4:
-            unpaeth<Bpp>(row, prior, bytes);
+            unpaeth<Bpp>(row, prior, out, width, fill);
             return true;
         default:
             return false;
     }
 }
 
-// One unfiltered row as HT_RGB32 pixels.
+// The unfiltering thread: every block's rows made pixels, in order. Empty, or why it stopped.
 template <int Bpp>
-void to_pixels(const std::uint8_t* row, HT_RGB32* out, std::size_t width) {
-    for (std::size_t x = 0; x < width; ++x, row += Bpp)
-        out[x] = HT_RGB32::rgb(row[0], row[1], row[2], Bpp == 4 ? row[3] : 255);
+std::string unfilter_rows(Row_Blocks& blocks, std::size_t width) {
+    const std::size_t stride = width * Bpp + 1;
+    std::vector<HT_RGB32> prior(width, HT_RGB32{0, 0, 0, 0});  // the row above the block's first
+    while (const auto block = blocks.next(Row_Blocks::unfilter)) {
+        const HT_RGB32* above = prior.data();
+        for (std::size_t r = 0; r < block->rows; ++r) {
+            const std::uint8_t* row = block->filtered + r * stride;
+            HT_RGB32* out = block->pixels + r * width;
+            if (!unfilter<Bpp>(row[0], row + 1, above, out, width)) return "bad adaptive filter value";
+            above = out;
+        }
+        if (block->rows > 0) std::copy(above, above + width, prior.begin());  // the block is refilled once stored
+        blocks.done(Row_Blocks::unfilter);
+    }
+    return {};
 }
 
-// The row thread: every block's rows unfiltered, made pixels and stored, in order. Empty, or
-// why it stopped.
-template <int Bpp>
-std::string store_rows(Row_Blocks& blocks, const Png_Layout& layout, HT_Picture_Spool& spool,
-                       std::vector<std::uint8_t>& prior, std::vector<HT_RGB32>& pixels) {
-    const std::size_t bytes = std::size_t{layout.width} * Bpp, stride = bytes + 1;
-    std::size_t rows = 0;
-    while (std::uint8_t* block = blocks.next_filled(rows)) {
-        const std::uint8_t* above = prior.data();
-        for (std::size_t r = 0; r < rows; ++r) {
-            std::uint8_t* row = block + r * stride;
-            if (!unfilter<Bpp>(row[0], row + 1, above, bytes)) return "bad adaptive filter value";
-            to_pixels<Bpp>(row + 1, pixels.data() + r * layout.width, layout.width);
-            above = row + 1;
-        }
-        std::memcpy(prior.data(), above, bytes);  // the block goes back to be filled again
-        blocks.taken();
-        if (!spool.append_rows(pixels.data(), static_cast<std::int32_t>(rows))) return "the decoded rows cannot be stored";
+// The storing thread: every block's pixels stored, in order. Empty, or why it stopped.
+std::string store_rows(Row_Blocks& blocks, HT_Picture_Spool& spool) {
+    while (const auto block = blocks.next(Row_Blocks::store)) {
+        const bool stored = spool.append_rows(block->pixels, static_cast<std::int32_t>(block->rows));
+        blocks.done(Row_Blocks::store);
+        if (!stored) return "the decoded rows cannot be stored";
     }
     return {};
 }
@@ -225,6 +284,11 @@ std::string checked_end(inflate_state& state) {
     return {};
 }
 
+std::uint8_t* filled_block(Row_Blocks& blocks) {
+    const auto block = blocks.next(Row_Blocks::fill);
+    return block ? block->filtered : nullptr;
+}
+
 // The inflater: the IDAT chunks from `chunk` on, their CRCs, and the filtered rows handed
 // over a block at a time until `total` bytes of them are made. Empty, or why it stopped.
 std::string inflate_rows(std::FILE* file, long chunk, std::uint64_t total, std::size_t stride, Row_Blocks& blocks) {
@@ -235,7 +299,7 @@ std::string inflate_rows(std::FILE* file, long chunk, std::uint64_t total, std::
     std::vector<unsigned char> input(256 * 1024);
     std::size_t header = 2;  // the zlib header's bytes still to skip
     std::uint64_t made = 0;
-    std::uint8_t* block = blocks.next_to_fill();
+    std::uint8_t* block = filled_block(blocks);
     std::size_t in_block = 0;
     while (block) {
         unsigned char head[8];
@@ -261,9 +325,9 @@ std::string inflate_rows(std::FILE* file, long chunk, std::uint64_t total, std::
                 in_block += produced, made += produced;
                 if (result < 0) return isal_failure(result);
                 if (in_block == blocks.block_bytes() || made == total) {
-                    blocks.filled(in_block / stride);
+                    blocks.done(Row_Blocks::fill, in_block / stride);
                     if (made == total) return checked_end(*state);
-                    block = blocks.next_to_fill();
+                    block = filled_block(blocks);
                     in_block = 0;
                     if (!block) return {};
                     continue;
@@ -279,35 +343,44 @@ std::string inflate_rows(std::FILE* file, long chunk, std::uint64_t total, std::
     return {};
 }
 
+// Runs `stage` on a thread of its own; what it answers (empty, or why it stopped) lands in
+// `why`, and a stage that stops early stops the others.
+template <class Stage>
+std::thread stage_thread(Row_Blocks& blocks, std::string& why, Stage stage) {
+    return std::thread([&blocks, &why, stage] {
+        try {
+            why = stage();
+        } catch (...) {  // rows kept in memory, without a temporary file, that memory cannot hold
+            why = "the decoded rows cannot be stored";
+        }
+        if (!why.empty()) blocks.give_up();
+    });
+}
+
 template <int Bpp>
 void read_rows(std::FILE* file, long chunk, const Png_Layout& layout, HT_Picture_Spool& spool) {
-    const std::size_t stride = 1 + std::size_t{layout.width} * Bpp;
+    const std::size_t width = layout.width, stride = 1 + width * Bpp;
     const std::size_t block_rows = std::max<std::size_t>(1, (std::size_t{1} << 20) / stride);
-    Row_Blocks blocks(block_rows * stride);
-    std::vector<std::uint8_t> prior(stride - 1, 0);
-    std::vector<HT_RGB32> pixels(block_rows * layout.width);
-    std::string stored;
-    std::thread row_thread([&] {
-        try {
-            stored = store_rows<Bpp>(blocks, layout, spool, prior, pixels);
-        } catch (...) {  // rows kept in memory, without a temporary file, that memory cannot hold
-            stored = "the decoded rows cannot be stored";
-        }
-        if (!stored.empty()) blocks.give_up();
-    });
+    Row_Blocks blocks(block_rows, width, stride);
+    std::string unfiltered, stored;
+    std::thread unfiltering = stage_thread(blocks, unfiltered, [&] { return unfilter_rows<Bpp>(blocks, width); });
+    std::thread storing = stage_thread(blocks, stored, [&] { return store_rows(blocks, spool); });
     std::string inflated;
     try {
         inflated = inflate_rows(file, chunk, std::uint64_t{layout.height} * stride, stride, blocks);
     } catch (...) {
         blocks.give_up();
-        row_thread.join();
+        unfiltering.join();
+        storing.join();
         throw;
     }
     if (inflated.empty()) blocks.finish();
     else blocks.give_up();
-    row_thread.join();
-    // The rows thread stops at a fault in rows made before the inflater's fault, if any.
+    unfiltering.join();
+    storing.join();
+    // A later stage stops at a fault in rows made before an earlier stage's fault, if any.
     if (!stored.empty()) throw Image_Error("PNG: " + stored);
+    if (!unfiltered.empty()) throw Image_Error("PNG: " + unfiltered);
     if (!inflated.empty()) throw Image_Error("PNG: " + inflated);
 }
 
