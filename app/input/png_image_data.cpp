@@ -18,6 +18,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "host/spool_writer.h"
 #include "image_file.h"
 
 namespace trv8::input {
@@ -28,73 +29,71 @@ std::uint32_t big_endian(const unsigned char* p) {
     return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
 }
 
-// Blocks of rows passing through the decode's stages in turn: filled with filtered rows by the
-// inflater, unfiltered into pixels by one thread, stored by another, then filled again. A ring
-// of a few, each handed on whole, so that the threads meet once a block and the three stages
-// overlap.
+// Blocks of filtered rows on their way from the inflater to the unfiltering thread: a ring of
+// a few, each filled whole before it is handed on, so that the threads meet once a block.
 class Row_Blocks {
 public:
-    enum Stage { fill, unfilter, store };
     struct Block {
-        std::uint8_t* filtered;
-        HT_RGB32* pixels;
+        std::uint8_t* bytes;
         std::size_t rows;  // filled
     };
 
-    Row_Blocks(std::size_t block_rows, std::size_t width, std::size_t stride)
-        : m_filtered(slots * block_rows * stride + sizeof(std::uint32_t)),  // a pixel may be read as 4 bytes
-          m_pixels(slots * block_rows * width),
-          m_block_rows(block_rows),
-          m_width(width),
-          m_stride(stride) {}
+    explicit Row_Blocks(std::size_t block_bytes)
+        : m_bytes(slots * block_bytes + sizeof(std::uint32_t)),  // a pixel may be read as 4 bytes
+          m_block_bytes(block_bytes) {}
 
-    std::size_t block_bytes() const { return m_block_rows * m_stride; }
+    std::size_t block_bytes() const { return m_block_bytes; }
 
-    // The next block for `stage` once the stage before has done it (for filling, once it is
-    // stored); none when none will come or the work is given up.
-    std::optional<Block> next(Stage stage) {
+    // The inflater's side: the next block to fill (null once the work is given up), and the
+    // hand-over of a filled one.
+    std::uint8_t* next_to_fill() {
         std::unique_lock lock(m_mutex);
-        const std::uint64_t n = m_done[stage];
-        m_changed.wait(lock, [&] {
-            if (m_given_up) return true;
-            if (stage == fill) return n - m_done[store] < slots;
-            return n < m_done[stage - 1] || (m_finished && n == m_done[fill]);
-        });
-        if (m_given_up || (stage != fill && n == m_done[fill])) return std::nullopt;
-        const std::size_t slot = n % slots;
-        return Block{m_filtered.data() + slot * block_bytes(), m_pixels.data() + slot * m_block_rows * m_width,
-                     m_rows[slot]};
+        m_changed.wait(lock, [&] { return m_given_up || m_filled - m_taken < slots; });
+        return m_given_up ? nullptr : slot(m_filled);
     }
-    // The stage is done with its block; the filler says how many rows it holds.
-    void done(Stage stage, std::size_t rows = 0) {
+    void filled(std::size_t rows) {
         std::lock_guard lock(m_mutex);
-        if (stage == fill) m_rows[m_done[fill] % slots] = rows;
-        ++m_done[stage];
+        m_rows[m_filled % slots] = rows;
+        ++m_filled;
         m_changed.notify_all();
     }
-    // No block is filled after those handed on.
+    // No block comes after those handed over.
     void finish() {
         std::lock_guard lock(m_mutex);
         m_finished = true;
         m_changed.notify_all();
     }
-    // Any stage stops the others at once.
+    // Either side stops the other at once.
     void give_up() {
         std::lock_guard lock(m_mutex);
         m_given_up = true;
         m_changed.notify_all();
     }
 
-private:
-    static constexpr std::size_t slots = 6;
+    // The unfiltering side: the oldest filled block (none when none will come), and its return
+    // once read.
+    std::optional<Block> next_filled() {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_given_up || m_finished || m_taken < m_filled; });
+        if (m_given_up || m_taken == m_filled) return std::nullopt;
+        return Block{slot(m_taken), m_rows[m_taken % slots]};
+    }
+    void taken() {
+        std::lock_guard lock(m_mutex);
+        ++m_taken;
+        m_changed.notify_all();
+    }
 
-    std::vector<std::uint8_t> m_filtered;
-    std::vector<HT_RGB32> m_pixels;
-    const std::size_t m_block_rows, m_width, m_stride;
+private:
+    static constexpr std::size_t slots = 4;
+    std::uint8_t* slot(std::uint64_t n) { return m_bytes.data() + (n % slots) * m_block_bytes; }
+
+    std::vector<std::uint8_t> m_bytes;
+    const std::size_t m_block_bytes;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::size_t m_rows[slots] = {};
-    std::uint64_t m_done[3] = {};  // blocks each stage has done so far
+    std::uint64_t m_filled = 0, m_taken = 0;  // blocks so far
     bool m_finished = false, m_given_up = false;
 };
 
@@ -225,33 +224,27 @@ bool unfilter(std::uint8_t filter, const std::uint8_t* row, const HT_RGB32* prio
     }
 }
 
-// The unfiltering thread: every block's rows made pixels, in order. Empty, or why it stopped.
+// The unfiltering thread: every block's rows made pixels and handed to the writer, in order.
+// Empty, or why it stopped.
 template <int Bpp>
-std::string unfilter_rows(Row_Blocks& blocks, std::size_t width) {
+std::string unfilter_rows(Row_Blocks& blocks, std::size_t width, HT_Spool_Writer& writer) {
     const std::size_t stride = width * Bpp + 1;
     std::vector<HT_RGB32> prior(width, HT_RGB32{0, 0, 0, 0});  // the row above the block's first
-    while (const auto block = blocks.next(Row_Blocks::unfilter)) {
+    while (const auto block = blocks.next_filled()) {
+        HT_RGB32* pixels = writer.room();
+        if (!pixels) return "the decoded rows cannot be stored";
         const HT_RGB32* above = prior.data();
         for (std::size_t r = 0; r < block->rows; ++r) {
-            const std::uint8_t* row = block->filtered + r * stride;
-            HT_RGB32* out = block->pixels + r * width;
+            const std::uint8_t* row = block->bytes + r * stride;
+            HT_RGB32* out = pixels + r * width;
             if (!unfilter<Bpp>(row[0], row + 1, above, out, width)) return "bad adaptive filter value";
             above = out;
         }
-        if (block->rows > 0) std::copy(above, above + width, prior.begin());  // the block is refilled once stored
-        blocks.done(Row_Blocks::unfilter);
+        blocks.taken();
+        if (block->rows > 0) std::copy(above, above + width, prior.begin());
+        writer.hand_over(static_cast<std::int32_t>(block->rows));
     }
-    return {};
-}
-
-// The storing thread: every block's pixels stored, in order. Empty, or why it stopped.
-std::string store_rows(Row_Blocks& blocks, HT_Picture_Spool& spool) {
-    while (const auto block = blocks.next(Row_Blocks::store)) {
-        const bool stored = spool.append_rows(block->pixels, static_cast<std::int32_t>(block->rows));
-        blocks.done(Row_Blocks::store);
-        if (!stored) return "the decoded rows cannot be stored";
-    }
-    return {};
+    return writer.finish() ? std::string() : "the decoded rows cannot be stored";
 }
 
 std::string isal_failure(int result) {
@@ -284,11 +277,6 @@ std::string checked_end(inflate_state& state) {
     return {};
 }
 
-std::uint8_t* filled_block(Row_Blocks& blocks) {
-    const auto block = blocks.next(Row_Blocks::fill);
-    return block ? block->filtered : nullptr;
-}
-
 // The inflater: the IDAT chunks from `chunk` on, their CRCs, and the filtered rows handed
 // over a block at a time until `total` bytes of them are made. Empty, or why it stopped.
 std::string inflate_rows(std::FILE* file, long chunk, std::uint64_t total, std::size_t stride, Row_Blocks& blocks) {
@@ -299,7 +287,7 @@ std::string inflate_rows(std::FILE* file, long chunk, std::uint64_t total, std::
     std::vector<unsigned char> input(256 * 1024);
     std::size_t header = 2;  // the zlib header's bytes still to skip
     std::uint64_t made = 0;
-    std::uint8_t* block = filled_block(blocks);
+    std::uint8_t* block = blocks.next_to_fill();
     std::size_t in_block = 0;
     while (block) {
         unsigned char head[8];
@@ -325,9 +313,9 @@ std::string inflate_rows(std::FILE* file, long chunk, std::uint64_t total, std::
                 in_block += produced, made += produced;
                 if (result < 0) return isal_failure(result);
                 if (in_block == blocks.block_bytes() || made == total) {
-                    blocks.done(Row_Blocks::fill, in_block / stride);
+                    blocks.filled(in_block / stride);
                     if (made == total) return checked_end(*state);
-                    block = filled_block(blocks);
+                    block = blocks.next_to_fill();
                     in_block = 0;
                     if (!block) return {};
                     continue;
@@ -343,43 +331,33 @@ std::string inflate_rows(std::FILE* file, long chunk, std::uint64_t total, std::
     return {};
 }
 
-// Runs `stage` on a thread of its own; what it answers (empty, or why it stopped) lands in
-// `why`, and a stage that stops early stops the others.
-template <class Stage>
-std::thread stage_thread(Row_Blocks& blocks, std::string& why, Stage stage) {
-    return std::thread([&blocks, &why, stage] {
-        try {
-            why = stage();
-        } catch (...) {  // rows kept in memory, without a temporary file, that memory cannot hold
-            why = "the decoded rows cannot be stored";
-        }
-        if (!why.empty()) blocks.give_up();
-    });
-}
-
 template <int Bpp>
 void read_rows(std::FILE* file, long chunk, const Png_Layout& layout, HT_Picture_Spool& spool) {
     const std::size_t width = layout.width, stride = 1 + width * Bpp;
     const std::size_t block_rows = std::max<std::size_t>(1, (std::size_t{1} << 20) / stride);
-    Row_Blocks blocks(block_rows, width, stride);
-    std::string unfiltered, stored;
-    std::thread unfiltering = stage_thread(blocks, unfiltered, [&] { return unfilter_rows<Bpp>(blocks, width); });
-    std::thread storing = stage_thread(blocks, stored, [&] { return store_rows(blocks, spool); });
+    Row_Blocks blocks(block_rows * stride);
+    HT_Spool_Writer writer(spool, static_cast<std::int32_t>(width), static_cast<std::int32_t>(block_rows));
+    std::string unfiltered;
+    std::thread unfiltering([&] {
+        try {
+            unfiltered = unfilter_rows<Bpp>(blocks, width, writer);
+        } catch (...) {  // rows kept in memory, without a temporary file, that memory cannot hold
+            unfiltered = "the decoded rows cannot be stored";
+        }
+        if (!unfiltered.empty()) blocks.give_up();
+    });
     std::string inflated;
     try {
         inflated = inflate_rows(file, chunk, std::uint64_t{layout.height} * stride, stride, blocks);
     } catch (...) {
         blocks.give_up();
         unfiltering.join();
-        storing.join();
         throw;
     }
     if (inflated.empty()) blocks.finish();
     else blocks.give_up();
     unfiltering.join();
-    storing.join();
-    // A later stage stops at a fault in rows made before an earlier stage's fault, if any.
-    if (!stored.empty()) throw Image_Error("PNG: " + stored);
+    // The unfiltering stops at a fault in rows made before the inflater's fault, if any.
     if (!unfiltered.empty()) throw Image_Error("PNG: " + unfiltered);
     if (!inflated.empty()) throw Image_Error("PNG: " + inflated);
 }
