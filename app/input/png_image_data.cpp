@@ -334,7 +334,7 @@ std::string inflate_rows(std::FILE* file, long chunk, std::uint64_t total, std::
 template <int Bpp>
 void read_rows(std::FILE* file, long chunk, const Png_Layout& layout, HT_Picture_Spool& spool) {
     const std::size_t width = layout.width, stride = 1 + width * Bpp;
-    const std::size_t block_rows = std::max<std::size_t>(1, (std::size_t{1} << 20) / stride);
+    const std::size_t block_rows = std::max<std::size_t>(1, (std::size_t{1} << 18) / stride);  // blocks kept in the cores' caches
     Row_Blocks blocks(block_rows * stride);
     HT_Spool_Writer writer(spool, static_cast<std::int32_t>(width), static_cast<std::int32_t>(block_rows));
     std::string unfiltered;
