@@ -277,56 +277,100 @@ std::string checked_end(inflate_state& state) {
     return {};
 }
 
-// The inflater: the IDAT chunks from `chunk` on, their CRCs, and the filtered rows handed
-// over a block at a time until `total` bytes of them are made. Empty, or why it stopped.
-std::string inflate_rows(std::FILE* file, long chunk, std::uint64_t total, std::size_t stride, Row_Blocks& blocks) {
-    if (std::fseek(file, chunk, SEEK_SET) != 0) return "Read Error";
+// The compressed stream of the IDAT chunks from `chunk` on, the zlib header left out. Each
+// chunk's CRC is checked once its data has been read and more is asked for.
+class Idat_Stream {
+public:
+    Idat_Stream(std::FILE* file, long chunk) : m_file(file) {
+        if (std::fseek(file, chunk, SEEK_SET) != 0) m_failure = "Read Error";
+    }
+
+    // Up to `room` bytes into `to`, from one chunk; 0 once the IDAT chunks end or at a fault
+    // (then failure() says what).
+    std::size_t read(std::uint8_t* to, std::size_t room) {
+        for (;;) {
+            if (!m_failure.empty() || m_ended || (m_left == 0 && !next_chunk())) return 0;
+            const std::size_t n = std::fread(to, 1, std::min<std::size_t>(m_left, room), m_file);
+            if (n == 0) {
+                m_failure = "Read Error";
+                return 0;
+            }
+            m_left -= static_cast<std::uint32_t>(n);
+            m_crc = crc32_gzip_refl(m_crc, to, n);
+            const std::size_t header = std::min(m_header, n);
+            m_header -= header;
+            if (header == n) continue;
+            std::memmove(to, to + header, n - header);
+            return n - header;
+        }
+    }
+    const std::string& failure() const { return m_failure; }
+
+private:
+    // Past the chunk read (its CRC checked) to the next one's data; false at the end of the
+    // IDAT chunks or a fault.
+    bool next_chunk() {
+        unsigned char bytes[8];
+        if (m_in_chunk) {
+            if (std::fread(bytes, 1, 4, m_file) != 4) return fail("Read Error");
+            if (big_endian(bytes) != m_crc) return fail("IDAT: CRC error");
+        }
+        if (std::fread(bytes, 1, 8, m_file) != 8) return fail("Read Error");
+        if (std::memcmp(bytes + 4, "IDAT", 4) != 0) {
+            m_ended = true;
+            return false;
+        }
+        m_left = big_endian(bytes);
+        m_crc = crc32_gzip_refl(0, bytes + 4, 4);
+        m_in_chunk = true;
+        return true;
+    }
+    bool fail(const char* why) {
+        m_failure = why;
+        return false;
+    }
+
+    std::FILE* m_file;
+    std::uint32_t m_left = 0, m_crc = 0;  // of the chunk being read
+    std::size_t m_header = 2;             // the zlib header's bytes still to leave out
+    bool m_in_chunk = false, m_ended = false;
+    std::string m_failure;
+};
+
+// The inflater: the IDAT stream inflated by ISA-L and the filtered rows handed over a block at
+// a time until `total` bytes of them are made. Empty, or why it stopped.
+std::string inflate_rows(Idat_Stream& idat, std::uint64_t total, std::size_t stride, Row_Blocks& blocks) {
     auto state = std::make_unique<inflate_state>();
     isal_inflate_init(state.get());
     state->crc_flag = ISAL_ZLIB_NO_HDR_VER;  // the header is checked beforehand, the Adler-32 at the end here
     std::vector<unsigned char> input(256 * 1024);
-    std::size_t header = 2;  // the zlib header's bytes still to skip
     std::uint64_t made = 0;
     std::uint8_t* block = blocks.next_to_fill();
     std::size_t in_block = 0;
     while (block) {
-        unsigned char head[8];
-        if (std::fread(head, 1, 8, file) != 8) return "Read Error";
-        if (std::memcmp(head + 4, "IDAT", 4) != 0) return "Not enough image data";
-        std::uint32_t left = big_endian(head);
-        std::uint32_t crc = crc32_gzip_refl(0, head + 4, 4);
-        while (left > 0) {
-            const std::size_t n = std::fread(input.data(), 1, std::min<std::size_t>(left, input.size()), file);
-            if (n == 0) return "Read Error";
-            left -= static_cast<std::uint32_t>(n);
-            crc = crc32_gzip_refl(crc, input.data(), n);
-            const std::size_t skipped = std::min(header, n);
-            header -= skipped;
-            state->next_in = input.data() + skipped;
-            state->avail_in = static_cast<std::uint32_t>(n - skipped);
-            for (;;) {
-                const auto room = static_cast<std::uint32_t>(std::min<std::uint64_t>(blocks.block_bytes() - in_block, total - made));
-                state->next_out = block + in_block;
-                state->avail_out = room;
-                const int result = isal_inflate(state.get());
-                const std::size_t produced = room - state->avail_out;
-                in_block += produced, made += produced;
-                if (result < 0) return isal_failure(result);
-                if (in_block == blocks.block_bytes() || made == total) {
-                    blocks.filled(in_block / stride);
-                    if (made == total) return checked_end(*state);
-                    block = blocks.next_to_fill();
-                    in_block = 0;
-                    if (!block) return {};
-                    continue;
-                }
-                if (state->block_state == ISAL_BLOCK_FINISH) return "Not enough image data";
-                if (state->avail_in == 0) break;
+        const std::size_t n = idat.read(input.data(), input.size());
+        if (n == 0) return idat.failure().empty() ? "Not enough image data" : idat.failure();
+        state->next_in = input.data();
+        state->avail_in = static_cast<std::uint32_t>(n);
+        for (;;) {
+            const auto room = static_cast<std::uint32_t>(std::min<std::uint64_t>(blocks.block_bytes() - in_block, total - made));
+            state->next_out = block + in_block;
+            state->avail_out = room;
+            const int result = isal_inflate(state.get());
+            const std::size_t produced = room - state->avail_out;
+            in_block += produced, made += produced;
+            if (result < 0) return isal_failure(result);
+            if (in_block == blocks.block_bytes() || made == total) {
+                blocks.filled(in_block / stride);
+                if (made == total) return checked_end(*state);
+                block = blocks.next_to_fill();
+                in_block = 0;
+                if (!block) return {};
+                continue;
             }
+            if (state->block_state == ISAL_BLOCK_FINISH) return "Not enough image data";
+            if (state->avail_in == 0) break;
         }
-        unsigned char stored[4];
-        if (std::fread(stored, 1, 4, file) != 4) return "Read Error";
-        if (big_endian(stored) != crc) return "IDAT: CRC error";
     }
     return {};
 }
@@ -348,7 +392,8 @@ void read_rows(std::FILE* file, long chunk, const Png_Layout& layout, HT_Picture
     });
     std::string inflated;
     try {
-        inflated = inflate_rows(file, chunk, std::uint64_t{layout.height} * stride, stride, blocks);
+        Idat_Stream idat(file, chunk);
+        inflated = inflate_rows(idat, std::uint64_t{layout.height} * stride, stride, blocks);
     } catch (...) {
         blocks.give_up();
         unfiltering.join();
