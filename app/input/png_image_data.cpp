@@ -290,7 +290,7 @@ public:
     std::size_t read(std::uint8_t* to, std::size_t room) {
         for (;;) {
             if (!m_failure.empty() || m_ended || (m_left == 0 && !next_chunk())) return 0;
-            const std::size_t n = std::fread(to, 1, std::min<std::size_t>(m_left, room), m_file);
+            const std::size_t n = take(to, std::min<std::size_t>(m_left, room));
             if (n == 0) {
                 m_failure = "Read Error";
                 return 0;
@@ -310,12 +310,12 @@ private:
     // Past the chunk read (its CRC checked) to the next one's data; false at the end of the
     // IDAT chunks or a fault.
     bool next_chunk() {
-        unsigned char bytes[8];
+        std::uint8_t bytes[8];
         if (m_in_chunk) {
-            if (std::fread(bytes, 1, 4, m_file) != 4) return fail("Read Error");
+            if (!take_all(bytes, 4)) return fail("Read Error");
             if (big_endian(bytes) != m_crc) return fail("IDAT: CRC error");
         }
-        if (std::fread(bytes, 1, 8, m_file) != 8) return fail("Read Error");
+        if (!take_all(bytes, 8)) return fail("Read Error");
         if (std::memcmp(bytes + 4, "IDAT", 4) != 0) {
             m_ended = true;
             return false;
@@ -329,8 +329,28 @@ private:
         m_failure = why;
         return false;
     }
+    // Up to `n` bytes of the file from the buffer, refilled a megabyte at a time: a photo's
+    // chunks are a few kilobytes each, and reading their heads through the stream's own small
+    // buffer costs a system call or two a chunk. 0 at the end of the file.
+    std::size_t take(std::uint8_t* to, std::size_t n) {
+        if (m_at == m_end) {
+            m_at = 0;
+            m_end = std::fread(m_buffer.data(), 1, m_buffer.size(), m_file);
+        }
+        n = std::min(n, m_end - m_at);
+        std::memcpy(to, m_buffer.data() + m_at, n);
+        m_at += n;
+        return n;
+    }
+    bool take_all(std::uint8_t* to, std::size_t n) {
+        for (std::size_t got; n > 0; to += got, n -= got)
+            if ((got = take(to, n)) == 0) return false;
+        return true;
+    }
 
     std::FILE* m_file;
+    std::vector<std::uint8_t> m_buffer = std::vector<std::uint8_t>(std::size_t{1} << 20);
+    std::size_t m_at = 0, m_end = 0;  // the buffer's bytes not yet taken
     std::uint32_t m_left = 0, m_crc = 0;  // of the chunk being read
     std::size_t m_header = 2;             // the zlib header's bytes still to leave out
     bool m_in_chunk = false, m_ended = false;
@@ -343,7 +363,7 @@ std::string inflate_rows(Idat_Stream& idat, std::uint64_t total, std::size_t str
     auto state = std::make_unique<inflate_state>();
     isal_inflate_init(state.get());
     state->crc_flag = ISAL_ZLIB_NO_HDR_VER;  // the header is checked beforehand, the Adler-32 at the end here
-    std::vector<unsigned char> input(256 * 1024);
+    std::vector<std::uint8_t> input(256 * 1024);
     std::uint64_t made = 0;
     std::uint8_t* block = blocks.next_to_fill();
     std::size_t in_block = 0;
