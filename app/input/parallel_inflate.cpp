@@ -31,17 +31,27 @@ constexpr std::size_t input_padding = 64;  // zero bytes after the input: words 
 constexpr std::size_t output_slack = 320;  // a match begun just before the cap, copied in 8-byte words
 
 // ---- Huffman tables -----------------------------------------------------------------------
-// An entry: bits 0-4 the bits it takes, 8-11 extra bits (for a subtable: its index width),
-// 12-14 its kind, 16-31 its value (a literal, a length or distance base, a subtable's place).
-enum Entry_Kind : std::uint32_t { plain = 0, length_kind = 1, end_kind = 2, subtable_kind = 3, invalid_kind = 4 };
+// An entry: bits 0-4 the code's length (the bits it takes), 8-11 the extra bits after it (for a
+// subtable: its index width), 16-29 its value (a literal, a length or distance base, a
+// subtable's place). Literal/length entries flag a literal in bit 31 and the rest (end of
+// block, subtable, invalid) in bit 30, their kind in bits 12-13; distance entries, whose bases
+// need bit 30, flag the rest in bit 31. The common cases then cost one sign test.
+constexpr std::uint32_t literal_flag = 0x80000000u, litlen_special = 0x40000000u, distance_special = 0x80000000u;
+enum Special_Kind : std::uint32_t { end_kind = 0, subtable_kind = 1, invalid_kind = 2 };
 
-constexpr std::uint32_t make_entry(std::uint32_t kind, std::uint32_t value, std::uint32_t extra) {
-    return value << 16 | kind << 12 | extra << 8;
-}
-constexpr std::uint32_t entry_kind(std::uint32_t e) { return e >> 12 & 7; }
+constexpr std::uint32_t make_entry(std::uint32_t value, std::uint32_t extra) { return value << 16 | extra << 8; }
+constexpr std::uint32_t special_entry(std::uint32_t flag, std::uint32_t kind) { return flag | kind << 12; }
+constexpr std::uint32_t special_kind(std::uint32_t e) { return e >> 12 & 3; }
 constexpr unsigned entry_bits(std::uint32_t e) { return e & 31; }
 constexpr unsigned entry_extra(std::uint32_t e) { return e >> 8 & 15; }
-constexpr std::uint32_t entry_value(std::uint32_t e) { return e >> 16; }
+constexpr std::uint32_t entry_value(std::uint32_t e) { return e >> 16 & 0x3fff; }
+constexpr std::uint32_t distance_value(std::uint32_t e) { return e >> 16 & 0x7fff; }
+
+// How a table marks its subtables and its invalid codes.
+struct Table_Marks {
+    std::uint32_t flag;
+};
+constexpr Table_Marks litlen_marks{litlen_special}, distance_marks{distance_special}, code_length_marks{litlen_special};
 
 constexpr std::uint16_t length_base[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
                                            31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
@@ -56,13 +66,13 @@ constexpr std::uint8_t code_length_order[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5
 struct Symbol_Entries {
     std::uint32_t litlen[288], distance[32], code_length[19];
     Symbol_Entries() {
-        for (std::uint32_t s = 0; s < 256; ++s) litlen[s] = make_entry(plain, s, 0);
-        litlen[256] = make_entry(end_kind, 0, 0);
-        for (std::uint32_t s = 257; s < 286; ++s) litlen[s] = make_entry(length_kind, length_base[s - 257], length_extra[s - 257]);
-        litlen[286] = litlen[287] = make_entry(invalid_kind, 0, 0);
-        for (std::uint32_t s = 0; s < 30; ++s) distance[s] = make_entry(plain, distance_base[s], distance_extra[s]);
-        distance[30] = distance[31] = make_entry(invalid_kind, 0, 0);
-        for (std::uint32_t s = 0; s < 19; ++s) code_length[s] = make_entry(plain, s, 0);
+        for (std::uint32_t s = 0; s < 256; ++s) litlen[s] = literal_flag | make_entry(s, 0);
+        litlen[256] = special_entry(litlen_special, end_kind);
+        for (std::uint32_t s = 257; s < 286; ++s) litlen[s] = make_entry(length_base[s - 257], length_extra[s - 257]);
+        litlen[286] = litlen[287] = special_entry(litlen_special, invalid_kind);
+        for (std::uint32_t s = 0; s < 30; ++s) distance[s] = make_entry(distance_base[s], distance_extra[s]);
+        distance[30] = distance[31] = special_entry(distance_special, invalid_kind);
+        for (std::uint32_t s = 0; s < 19; ++s) code_length[s] = make_entry(s, 0);
     }
 };
 
@@ -103,8 +113,8 @@ unsigned reversed(unsigned code, unsigned n) {
 // The decoding table of a usable code; the codes it leaves unused (an incomplete code) take one
 // bit and are invalid.
 void fill_table(std::uint32_t* table, unsigned primary, const std::uint8_t* lengths, unsigned n, unsigned longest,
-                const std::uint32_t* entries) {
-    const std::uint32_t invalid = make_entry(invalid_kind, 0, 0) | 1;
+                const std::uint32_t* entries, Table_Marks marks) {
+    const std::uint32_t invalid = special_entry(marks.flag, invalid_kind) | 1;
     std::fill(table, table + (std::size_t{1} << primary), invalid);
     if (longest == 0) return;
     unsigned count[16] = {}, next[16] = {};
@@ -123,8 +133,8 @@ void fill_table(std::uint32_t* table, unsigned primary, const std::uint8_t* leng
             continue;
         }
         const unsigned prefix = rev & ((1u << primary) - 1);
-        if (entry_kind(table[prefix]) != subtable_kind) {
-            table[prefix] = make_entry(subtable_kind, next_subtable, sub_bits) | primary;
+        if (table[prefix] == invalid) {
+            table[prefix] = special_entry(marks.flag, subtable_kind) | make_entry(next_subtable, sub_bits) | primary;
             std::fill(table + next_subtable, table + next_subtable + (1u << sub_bits), invalid);
             next_subtable += 1u << sub_bits;
         }
@@ -147,9 +157,9 @@ const Huffman_Tables& fixed_tables() {
         std::fill(lengths + 144, lengths + 256, std::uint8_t{9});
         std::fill(lengths + 256, lengths + 280, std::uint8_t{7});
         std::fill(lengths + 280, lengths + 288, std::uint8_t{8});
-        fill_table(t->litlen, litlen_primary, lengths, 288, 9, symbol_entries().litlen);
+        fill_table(t->litlen, litlen_primary, lengths, 288, 9, symbol_entries().litlen, litlen_marks);
         std::fill(lengths, lengths + 32, std::uint8_t{5});
-        fill_table(t->distance, distance_primary, lengths, 32, 5, symbol_entries().distance);
+        fill_table(t->distance, distance_primary, lengths, 32, 5, symbol_entries().distance, distance_marks);
         return t;
     }();
     return *tables;
@@ -269,9 +279,9 @@ Outcome read_block_header(Inflate_State& s, const Input_View& in) {
     if (!cl.usable) return fail("invalid code lengths set");
     std::uint32_t cl_table[128];
     if (cl.longest == 0)  // zlib then reads every length as 0, one bit each
-        std::fill(cl_table, cl_table + 128, make_entry(plain, 0, 0) | 1);
+        std::fill(cl_table, cl_table + 128, make_entry(0, 0) | 1);
     else
-        fill_table(cl_table, 7, code_lengths, 19, cl.longest, symbol_entries().code_length);
+        fill_table(cl_table, 7, code_lengths, 19, cl.longest, symbol_entries().code_length, code_length_marks);
     std::uint8_t lengths[286 + 30];
     const unsigned total = nlen + ndist;
     for (unsigned have = 0; have < total;) {
@@ -306,8 +316,8 @@ Outcome read_block_header(Inflate_State& s, const Input_View& in) {
     if (!lit.usable) return fail("invalid literal/lengths set");
     const Code_Shape dist = code_shape(lengths + nlen, ndist, false);
     if (!dist.usable) return fail("invalid distances set");
-    fill_table(s.tables.litlen, litlen_primary, lengths, nlen, lit.longest, symbol_entries().litlen);
-    fill_table(s.tables.distance, distance_primary, lengths + nlen, ndist, dist.longest, symbol_entries().distance);
+    fill_table(s.tables.litlen, litlen_primary, lengths, nlen, lit.longest, symbol_entries().litlen, litlen_marks);
+    fill_table(s.tables.distance, distance_primary, lengths + nlen, ndist, dist.longest, symbol_entries().distance, distance_marks);
     s.fixed = false, s.phase = Phase::huffman, s.bit = r.bit();
     return {Stop::header_read};
 }
@@ -335,109 +345,146 @@ Outcome decode_huffman(Inflate_State& s, const Input_View& in, Output<T>& out) {
     std::uint64_t save_buf = 0;
     unsigned save_bits = 0;
     T* save_o = o;
+    const char* message = nullptr;
+    Stop stop = Stop::boundary;
+    const std::uint64_t end_bit = in.end_bit();
+    // The exits are jumps to the end, so that the bit buffer stays in registers.
+#define TRV8_POSITION (in.first_bit + std::uint64_t{ip} * 8 - bits)
+#define TRV8_OVERRAN (careful && TRV8_POSITION > end_bit)
+#define TRV8_FAIL(text)  \
+    do {                 \
+        message = text;  \
+        goto failed;     \
+    } while (false)
 
-    const auto refill = [&] {
-        buf |= load64(data + ip) << bits;
-        ip += (63 - bits) >> 3;
-        bits |= 56;
-    };
-    const auto position = [&] { return in.first_bit + std::uint64_t{ip} * 8 - bits; };
-    const auto finish = [&](Outcome outcome) {
-        s.bit = position();
-        out.size = static_cast<std::size_t>(o - out.data);
-        out.last_marker = last_marker;
-        return outcome;
-    };
-    const auto overran = [&] { return careful && position() > in.end_bit(); };
-    const auto undo = [&] {
-        ip = save_ip, buf = save_buf, bits = save_bits, o = save_o;
-        return finish({Stop::need_input});
-    };
-    const auto fail = [&](const char* message) { return overran() ? undo() : finish({Stop::error, message}); };
-
-    refill();
+    buf = load64(data + ip);
+    ip += 7;
+    bits = 56;
     buf >>= rel & 7;
     bits -= static_cast<unsigned>(rel & 7);
     for (;;) {
-        refill();
-        if (ip > limit) [[unlikely]] {
-            if (overran()) return undo();
+        buf |= load64(data + ip) << bits;
+        ip += (63 - bits) >> 3;
+        bits |= 56;
+        if (ip > limit) [[unlikely]] {  // from here a symbol may read past the input: each is checked
+            if (TRV8_OVERRAN) goto undo;
             careful = true;
             save_ip = ip, save_buf = buf, save_bits = bits, save_o = o;
         }
-        if (o >= cap) [[unlikely]]
-            return finish({Stop::full});
-        std::uint32_t e = litlen[buf & ((1u << litlen_primary) - 1)];
-        if (entry_kind(e) == subtable_kind) [[unlikely]] {
-            buf >>= litlen_primary;
-            bits -= litlen_primary;
-            e = litlen[entry_value(e) + (buf & ((1u << entry_extra(e)) - 1))];
+        if (o >= cap) [[unlikely]] {
+            stop = Stop::full;
+            goto finish;
         }
-        buf >>= entry_bits(e);
-        bits -= entry_bits(e);
-        const std::uint32_t kind = entry_kind(e);
-        if (kind == plain) {
-            *o++ = static_cast<T>(entry_value(e));
+        constexpr std::uint64_t litlen_mask = (1u << litlen_primary) - 1;
+        std::uint32_t e = litlen[buf & litlen_mask];
+        if (static_cast<std::int32_t>(e) < 0) {  // literals: up to three from one refill (15 bits each)
+            buf >>= entry_bits(e);
+            bits -= entry_bits(e);
+            *o++ = static_cast<T>(e >> 16 & 0xff);
+            if (careful) continue;
+            e = litlen[buf & litlen_mask];
+            if (static_cast<std::int32_t>(e) >= 0) continue;
+            buf >>= entry_bits(e);
+            bits -= entry_bits(e);
+            *o++ = static_cast<T>(e >> 16 & 0xff);
+            e = litlen[buf & litlen_mask];
+            if (static_cast<std::int32_t>(e) >= 0) continue;
+            buf >>= entry_bits(e);
+            bits -= entry_bits(e);
+            *o++ = static_cast<T>(e >> 16 & 0xff);
             continue;
         }
-        if (kind == length_kind) {
-            const unsigned extra = entry_extra(e);
-            const unsigned length = entry_value(e) + static_cast<unsigned>(buf & ((1u << extra) - 1));
-            buf >>= extra;
-            bits -= extra;
-            std::uint32_t d = distance[buf & ((1u << distance_primary) - 1)];
-            if (entry_kind(d) == subtable_kind) [[unlikely]] {
+        if (e & litlen_special) [[unlikely]] {
+            if (special_kind(e) == subtable_kind) {
+                buf >>= litlen_primary;
+                bits -= litlen_primary;
+                e = litlen[entry_value(e) + (buf & ((1u << entry_extra(e)) - 1))];
+                if (static_cast<std::int32_t>(e) < 0) {
+                    buf >>= entry_bits(e);
+                    bits -= entry_bits(e);
+                    *o++ = static_cast<T>(e >> 16 & 0xff);
+                    continue;
+                }
+            }
+            if (e & litlen_special) {
+                buf >>= entry_bits(e);
+                bits -= entry_bits(e);
+                if (special_kind(e) != end_kind) TRV8_FAIL("invalid literal/length code");
+                if (TRV8_OVERRAN) goto undo;
+                s.phase = s.last ? Phase::stream_end : Phase::block_start;
+                ++s.blocks;
+                goto finish;
+            }
+        }
+        // a length, then its distance
+        const unsigned code = entry_bits(e), extra = entry_extra(e);
+        const unsigned length = entry_value(e) + static_cast<unsigned>((buf >> code) & ((1u << extra) - 1));
+        buf >>= code + extra;
+        bits -= code + extra;
+        std::uint32_t d = distance[buf & ((1u << distance_primary) - 1)];
+        if (static_cast<std::int32_t>(d) < 0) [[unlikely]] {
+            if (special_kind(d) == subtable_kind) {
                 buf >>= distance_primary;
                 bits -= distance_primary;
                 d = distance[entry_value(d) + (buf & ((1u << entry_extra(d)) - 1))];
             }
-            buf >>= entry_bits(d);
-            bits -= entry_bits(d);
-            if (entry_kind(d) != plain) [[unlikely]]
-                return fail("invalid distance code");
-            const unsigned dextra = entry_extra(d);
-            const std::size_t dist = entry_value(d) + static_cast<std::size_t>(buf & ((1u << dextra) - 1));
-            buf >>= dextra;
-            bits -= dextra;
-            if (overran()) [[unlikely]]
-                return undo();
-            if (dist > static_cast<std::size_t>(o - floor)) [[unlikely]]
-                return fail("invalid distance too far back");
-            const T* src = o - dist;
-            T* const end = o + length;
-            if constexpr (sizeof(T) == 1) {
-                if (dist >= 8) {
-                    for (T* to = o; to < end; to += 8, src += 8) std::memcpy(to, src, 8);
-                } else if (dist == 1) {
-                    std::memset(o, *src, length);
-                } else {
-                    for (T* to = o; to < end; ++to, ++src) *to = *src;
+            if (static_cast<std::int32_t>(d) < 0) {
+                buf >>= entry_bits(d);
+                bits -= entry_bits(d);
+                TRV8_FAIL("invalid distance code");
+            }
+        }
+        const unsigned dcode = entry_bits(d), dextra = entry_extra(d);
+        const std::size_t dist = distance_value(d) + static_cast<std::size_t>((buf >> dcode) & ((1u << dextra) - 1));
+        buf >>= dcode + dextra;
+        bits -= dcode + dextra;
+        if (TRV8_OVERRAN) [[unlikely]]
+            goto undo;
+        if (dist > static_cast<std::size_t>(o - floor)) [[unlikely]]
+            TRV8_FAIL("invalid distance too far back");
+        const T* src = o - dist;
+        T* const end = o + length;
+        if constexpr (sizeof(T) == 1) {
+            if (dist >= 8) {
+                std::memcpy(o, src, 8);
+                std::memcpy(o + 8, src + 8, 8);
+                for (T *to = o + 16, *from = const_cast<T*>(src) + 16; to < end; to += 8, from += 8) std::memcpy(to, from, 8);
+            } else if (dist == 1) {
+                std::memset(o, *src, length);
+            } else {
+                for (T* to = o; to < end; ++to, ++src) *to = *src;
+            }
+        } else {
+            std::uint64_t seen = 0;  // the copied values' bits, to see markers among them
+            if (dist >= 4) {
+                for (T* to = o; to < end; to += 4, src += 4) {
+                    std::uint64_t w;
+                    std::memcpy(&w, src, 8);
+                    std::memcpy(to, &w, 8);
+                    seen |= w;
                 }
             } else {
-                std::uint64_t seen = 0;  // the copied values' bits, to see markers among them
-                if (dist >= 4) {
-                    for (T* to = o; to < end; to += 4, src += 4) {
-                        std::uint64_t w;
-                        std::memcpy(&w, src, 8);
-                        std::memcpy(to, &w, 8);
-                        seen |= w;
-                    }
-                } else {
-                    for (T* to = o; to < end; ++to, ++src) seen |= *to = *src;
-                }
-                if (seen & 0xff00ff00ff00ff00) last_marker = static_cast<std::size_t>(end - out.data);
+                for (T* to = o; to < end; ++to, ++src) seen |= *to = *src;
             }
-            o = end;
-            continue;
+            if (seen & 0xff00ff00ff00ff00) last_marker = static_cast<std::size_t>(end - out.data);
         }
-        if (kind == end_kind) {
-            if (overran()) return undo();
-            s.phase = s.last ? Phase::stream_end : Phase::block_start;
-            ++s.blocks;
-            return finish({Stop::boundary});
-        }
-        return fail("invalid literal/length code");
+        o = end;
     }
+failed:
+    if (TRV8_OVERRAN) goto undo;
+    stop = Stop::error;
+    goto finish;
+undo:  // the symbol read past the input: from its start once more input is in
+    ip = save_ip, buf = save_buf, bits = save_bits, o = save_o;
+    stop = Stop::need_input;
+finish:
+    s.bit = TRV8_POSITION;
+    out.size = static_cast<std::size_t>(o - out.data);
+    out.last_marker = last_marker;
+    return {stop, message};
+#undef TRV8_POSITION
+#undef TRV8_OVERRAN
+#undef TRV8_FAIL
 }
 
 // A stored block's bytes, as far as input and output allow.
@@ -526,6 +573,17 @@ struct Chunk {
     std::size_t narrow_size = 0;
     std::uint32_t narrow_adler = 1;
 
+    // The wide values made bytes on a worker from the chunk before's last bytes, which are the
+    // true window where the chain takes both chunks one after the other. Under the lock.
+    Chunk* before = nullptr;
+    Chunk* after = nullptr;
+    bool resolving = false, resolved = false;
+    std::vector<std::uint8_t> resolved_bytes;
+    std::uint32_t resolved_adler = 1;
+
+    bool has_wide() const { return index > 0 && wide_size > window_bytes; }
+    bool ends_narrow() const { return narrow_size > 0; }  // its last window is bytes
+
     Input_View view(std::size_t chunk_bytes) const { return {input.data(), index * chunk_bytes * 8, bytes}; }
 };
 
@@ -608,6 +666,14 @@ void run_chunk(Chunk& c, const Input_View& in, std::uint64_t stop_at, std::size_
     c.narrow_adler = isal_adler32(1, c.narrow.data() + window_bytes, out.size - window_bytes);
 }
 
+// Wide values made bytes: themselves below 256, the window's byte for a marker.
+void resolve_markers(const std::uint16_t* from, std::size_t n, const std::uint8_t* window, std::uint8_t* values,
+                     std::uint8_t* to) {
+    for (unsigned v = 0; v < 256; ++v) values[v] = static_cast<std::uint8_t>(v);
+    std::memcpy(values + 256, window, window_bytes);
+    for (std::size_t i = 0; i < n; ++i) to[i] = values[from[i]];
+}
+
 }  // namespace
 
 // ---- The inflater -------------------------------------------------------------------------
@@ -633,6 +699,7 @@ struct Parallel_Inflater::Impl {
     void work();
     void decode_chunk(Chunk& c);
     void await(Chunk& c);
+    void resolve_on_worker(Chunk& c, std::unique_lock<std::mutex>& lock);
 
     // the verified chain
     void step();
@@ -651,6 +718,7 @@ struct Parallel_Inflater::Impl {
     std::size_t m_chunk_bytes, m_lookahead, m_in_flight, m_chunk_limit, m_piece_bytes;
 
     std::deque<std::unique_ptr<Chunk>> m_chunks;  // held, in order
+    std::vector<std::unique_ptr<Chunk>> m_spare;   // passed ones, for their buffers
     std::uint64_t m_first_held = 0, m_read = 0;
     bool m_input_ended = false;
     std::exception_ptr m_source_error;
@@ -665,8 +733,10 @@ struct Parallel_Inflater::Impl {
     std::uint64_t m_out = 0, m_handed = 0;  // bytes inflated and handed out up to there
     std::uint32_t m_adler = 1;
     std::uint64_t m_next_chunk = 0;  // the first chunk the chain has not taken or passed
+    std::uint64_t m_window_from = no_bit;  // the chunk whose narrow end the window is, if so
     std::vector<std::uint8_t> m_window = std::vector<std::uint8_t>(window_bytes);
     std::vector<std::uint8_t> m_serial, m_resolved;
+    std::vector<std::uint8_t> m_values = std::vector<std::uint8_t>(256 + window_bytes);  // a marker's byte
     std::deque<std::span<const std::uint8_t>> m_pieces;
     std::exception_ptr m_pending;
     bool m_done_stream = false;
@@ -722,6 +792,29 @@ void Parallel_Inflater::Impl::work() {
         lock.lock();
         c->decoded = true;
         m_done.notify_all();
+        resolve_on_worker(*c, lock);
+    }
+}
+
+// With a chunk decoded, makes its wide values bytes, or its successor's, where the window
+// that needs is now there.
+void Parallel_Inflater::Impl::resolve_on_worker(Chunk& c, std::unique_lock<std::mutex>& lock) {
+    for (Chunk* x : {&c, c.after}) {
+        if (!x || !x->decoded || x->resolving || x->resolved || !x->has_wide()) continue;
+        Chunk* before = x->before;
+        if (!before || !before->decoded || !before->ends_narrow()) continue;
+        x->resolving = true;
+        lock.unlock();
+        const std::size_t n = x->wide_size - window_bytes;
+        if (x->resolved_bytes.size() < n) x->resolved_bytes.resize(n);
+        std::vector<std::uint8_t> values(256 + window_bytes);
+        resolve_markers(x->wide.data() + window_bytes, n, before->narrow.data() + before->narrow_size - window_bytes,
+                        values.data(), x->resolved_bytes.data());
+        x->resolved_adler = isal_adler32(1, x->resolved_bytes.data(), n);
+        lock.lock();
+        x->resolving = false;
+        x->resolved = true;
+        m_done.notify_all();
     }
 }
 
@@ -755,18 +848,23 @@ void Parallel_Inflater::Impl::decode_chunk(Chunk& c) {
     c.found = false;
 }
 
+// Waits for a chunk's decode, decoding it here if no one has taken it, or while a worker has
+// it, the next chunk no one has taken.
 void Parallel_Inflater::Impl::await(Chunk& c) {
     std::unique_lock lock(m_mutex);
-    if (c.decoded) return;
-    if (const auto it = std::find(m_queue.begin(), m_queue.end(), &c); it != m_queue.end()) {
-        m_queue.erase(it);
+    while (!c.decoded) {
+        if (m_queue.empty()) {
+            m_done.wait(lock, [&] { return c.decoded || !m_queue.empty(); });
+            continue;
+        }
+        const auto it = std::find(m_queue.begin(), m_queue.end(), &c);
+        Chunk* taken = it != m_queue.end() ? *it : m_queue.front();
+        m_queue.erase(it != m_queue.end() ? it : m_queue.begin());
         lock.unlock();
-        decode_chunk(c);
+        decode_chunk(*taken);
         lock.lock();
-        c.decoded = true;
-        return;
+        taken->decoded = true;
     }
-    m_done.wait(lock, [&] { return c.decoded; });
 }
 
 std::size_t Parallel_Inflater::Impl::fill(std::uint8_t* to, std::size_t want) {
@@ -786,15 +884,27 @@ std::size_t Parallel_Inflater::Impl::fill(std::uint8_t* to, std::size_t want) {
 
 // Reads the next chunk, completing the one before with its first bytes.
 void Parallel_Inflater::Impl::read_chunk() {
-    auto c = std::make_unique<Chunk>();
+    std::unique_ptr<Chunk> c;
+    if (m_spare.empty()) {
+        c = std::make_unique<Chunk>();
+        c->input.resize(m_chunk_bytes + m_lookahead + input_padding);
+    } else {  // a passed chunk's buffers, whose pages are in already
+        c = std::move(m_spare.back());
+        m_spare.pop_back();
+        c->complete = c->decoded = c->found = c->stored = false;
+        c->wide_size = c->narrow_size = 0;
+    }
     c->index = m_read;
-    c->input.assign(m_chunk_bytes + m_lookahead + input_padding, 0);
+    c->resolving = c->resolved = false;
+    c->before = c->after = nullptr;
     const std::size_t got = fill(c->input.data(), m_chunk_bytes);
+    std::memset(c->input.data() + got, 0, input_padding);
     std::vector<Chunk*> ready;
     if (!m_chunks.empty() && !m_chunks.back()->complete) {
         Chunk& before = *m_chunks.back();
         const std::size_t n = std::min(got, m_lookahead);
         std::memcpy(before.input.data() + m_chunk_bytes, c->input.data(), n);
+        std::memset(before.input.data() + m_chunk_bytes + n, 0, input_padding);
         before.bytes = m_chunk_bytes + n;
         before.complete = true;
         ready.push_back(&before);
@@ -803,7 +913,13 @@ void Parallel_Inflater::Impl::read_chunk() {
         c->bytes = got;
         c->complete = m_input_ended;
         if (c->complete) ready.push_back(c.get());
-        if (m_chunks.empty()) m_first_held = m_read;
+        if (m_chunks.empty()) {
+            m_first_held = m_read;
+        } else {
+            std::lock_guard lock(m_mutex);
+            c->before = m_chunks.back().get();
+            m_chunks.back()->after = c.get();
+        }
         m_chunks.push_back(std::move(c));
         ++m_read;
     }
@@ -813,6 +929,7 @@ void Parallel_Inflater::Impl::read_chunk() {
             m_queue.insert(m_queue.end(), ready.begin(), ready.end());
         }
         m_work.notify_all();
+        m_done.notify_all();
     }
 }
 
@@ -850,11 +967,14 @@ void Parallel_Inflater::Impl::release_passed() {
         Chunk* c = m_chunks.front().get();
         {
             std::lock_guard lock(m_mutex);
-            if (const auto it = std::find(m_queue.begin(), m_queue.end(), c); it != m_queue.end())
-                m_queue.erase(it);
-            else if (!c->decoded && c->complete)
-                return;  // a worker has it
+            const auto it = std::find(m_queue.begin(), m_queue.end(), c);
+            if (it == m_queue.end() && !c->decoded && c->complete) return;  // a worker has it
+            if (c->resolving || (c->after && c->after->resolving)) return;  // a worker reads it
+            if (it != m_queue.end()) m_queue.erase(it);
+            if (c->after) c->after->before = nullptr;
+            c->after = nullptr;
         }
+        if (m_spare.size() < m_in_flight) m_spare.push_back(std::move(m_chunks.front()));
         m_chunks.pop_front();
         ++m_first_held;
     }
@@ -917,26 +1037,31 @@ bool Parallel_Inflater::Impl::starts_here(const Chunk& c) {
 // bytes handed out, its end the chain's. False where a marker names a byte before the stream.
 bool Parallel_Inflater::Impl::accept(Chunk& c) {
     std::size_t wide = 0;
-    if (c.index > 0 && c.wide_size > window_bytes) {
+    const std::uint8_t* resolved = nullptr;
+    if (c.has_wide()) {
         wide = c.wide_size - window_bytes;
-        const auto lowest = static_cast<std::uint16_t>(256 + window_bytes - std::min<std::uint64_t>(m_out, window_bytes));
-        if (m_resolved.size() < wide) m_resolved.resize(wide);
         const std::uint16_t* from = c.wide.data() + window_bytes;
-        const std::uint8_t* window = m_window.data() - 256;
-        for (std::size_t i = 0; i < wide; ++i) {
-            const std::uint16_t v = from[i];
-            if (v < 256) {
-                m_resolved[i] = static_cast<std::uint8_t>(v);
-            } else {
-                if (v < lowest) return false;
-                m_resolved[i] = window[v];
-            }
+        if (m_out < window_bytes) {  // near the stream's start a marker may name a byte before it
+            const auto lowest = static_cast<std::uint16_t>(256 + window_bytes - m_out);
+            for (std::size_t i = 0; i < wide; ++i)
+                if (from[i] >= 256 && from[i] < lowest) return false;
+        }
+        {
+            std::unique_lock lock(m_mutex);
+            m_done.wait(lock, [&] { return !c.resolving; });
+            // A worker's bytes hold where the chain took the chunk before and ended where this starts.
+            if (c.resolved && m_window_from == c.index - 1) resolved = c.resolved_bytes.data();
+        }
+        if (!resolved) {
+            if (m_resolved.size() < wide) m_resolved.resize(wide);
+            resolve_markers(from, wide, m_window.data(), m_values.data(), m_resolved.data());
+            resolved = m_resolved.data();
+            m_adler = isal_adler32(m_adler, resolved, wide);
+        } else {
+            m_adler = static_cast<std::uint32_t>(adler32_combine(m_adler, c.resolved_adler, static_cast<z_off_t>(wide)));
         }
     }
-    if (wide) {
-        m_adler = isal_adler32(m_adler, m_resolved.data(), wide);
-        emit(m_resolved.data(), wide);
-    }
+    if (wide) emit(resolved, wide);
     if (c.narrow_size > window_bytes) {
         const std::size_t n = c.narrow_size - window_bytes;
         m_adler = static_cast<std::uint32_t>(adler32_combine(m_adler, c.narrow_adler, static_cast<z_off_t>(n)));
@@ -944,6 +1069,7 @@ bool Parallel_Inflater::Impl::accept(Chunk& c) {
     }
     m_at->take_place(c.state);
     ++m_next_chunk;
+    m_window_from = c.ends_narrow() && c.stop == Stop::boundary ? c.index : no_bit;
     return true;
 }
 
@@ -977,6 +1103,7 @@ void Parallel_Inflater::Impl::serial_step(std::uint64_t stop_at) {
     Outcome r{Stop::need_input};
     if (in.data && m_at->bit >= in.first_bit && m_at->bit <= in.end_bit()) r = inflate(*m_at, in, out, stop_at, false);
     const std::size_t n = out.size - window_bytes;
+    if (n > 0) m_window_from = no_bit;
     m_adler = isal_adler32(m_adler, m_serial.data() + window_bytes, n);
     emit(m_serial.data() + window_bytes, n);
     switch (r.stop) {
