@@ -362,6 +362,10 @@ Outcome decode_huffman(Inflate_State& s, const Input_View& in, Output<T>& out) {
     bits = 56;
     buf >>= rel & 7;
     bits -= static_cast<unsigned>(rel & 7);
+    // The next entry is looked up before the refill: the low bits it takes are there already
+    // (a refill leaves 64 stream bits in the buffer, a symbol takes 48 at most).
+    constexpr std::uint64_t litlen_mask = (1u << litlen_primary) - 1;
+    std::uint32_t e = litlen[buf & litlen_mask];
     for (;;) {
         buf |= load64(data + ip) << bits;
         ip += (63 - bits) >> 3;
@@ -375,15 +379,12 @@ Outcome decode_huffman(Inflate_State& s, const Input_View& in, Output<T>& out) {
             stop = Stop::full;
             goto finish;
         }
-        constexpr std::uint64_t litlen_mask = (1u << litlen_primary) - 1;
-        std::uint32_t e = litlen[buf & litlen_mask];
         if (static_cast<std::int32_t>(e) < 0) {  // literals: up to three from one refill (15 bits each)
             buf >>= entry_bits(e);
             bits -= entry_bits(e);
             *o++ = static_cast<T>(e >> 16 & 0xff);
-            if (careful) continue;
             e = litlen[buf & litlen_mask];
-            if (static_cast<std::int32_t>(e) >= 0) continue;
+            if (careful || static_cast<std::int32_t>(e) >= 0) continue;
             buf >>= entry_bits(e);
             bits -= entry_bits(e);
             *o++ = static_cast<T>(e >> 16 & 0xff);
@@ -392,6 +393,7 @@ Outcome decode_huffman(Inflate_State& s, const Input_View& in, Output<T>& out) {
             buf >>= entry_bits(e);
             bits -= entry_bits(e);
             *o++ = static_cast<T>(e >> 16 & 0xff);
+            e = litlen[buf & litlen_mask];
             continue;
         }
         if (e & litlen_special) [[unlikely]] {
@@ -403,6 +405,7 @@ Outcome decode_huffman(Inflate_State& s, const Input_View& in, Output<T>& out) {
                     buf >>= entry_bits(e);
                     bits -= entry_bits(e);
                     *o++ = static_cast<T>(e >> 16 & 0xff);
+                    e = litlen[buf & litlen_mask];
                     continue;
                 }
             }
@@ -438,6 +441,7 @@ Outcome decode_huffman(Inflate_State& s, const Input_View& in, Output<T>& out) {
         const std::size_t dist = distance_value(d) + static_cast<std::size_t>((buf >> dcode) & ((1u << dextra) - 1));
         buf >>= dcode + dextra;
         bits -= dcode + dextra;
+        e = litlen[buf & litlen_mask];
         if (TRV8_OVERRAN) [[unlikely]]
             goto undo;
         if (dist > static_cast<std::size_t>(o - floor)) [[unlikely]]
