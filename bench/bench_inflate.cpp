@@ -255,7 +255,7 @@ int main(int argc, char** argv) {
     if (argc >= 3 && std::string(argv[1]) == "--png") {
         try {
             trv8::input::Parallel_Inflate_Tuning tuning;
-            if (argc >= 5) tuning.chunk_bytes = std::stoul(argv[4]) * 1024;
+            if (argc >= 5 && std::stoul(argv[4])) tuning.chunk_bytes = std::stoul(argv[4]) * 1024;
             if (argc >= 6) tuning.chunks_in_flight = std::stoul(argv[5]);
             return inflate_png(argv[2], argc >= 4 ? std::stoul(argv[3]) : 0, tuning);
         } catch (const std::exception& e) {

@@ -597,16 +597,16 @@ struct Chunk {
     std::size_t narrow_size = 0;
     std::uint32_t narrow_adler = 1;
 
-    // The wide values made bytes on a worker from the chunk before's last bytes, which are the
-    // true window where the chain takes both chunks one after the other. Under the lock.
-    Chunk* before = nullptr;
-    Chunk* after = nullptr;
+    // Once the chain takes it: the window before it, and on a worker its wide values made bytes
+    // from that window, in the wide values' place. The flags under the inflater's lock.
+    std::vector<std::uint8_t> window_before;
     bool resolving = false, resolved = false;
-    Value_Buffer<std::uint8_t> resolved_bytes;
     std::uint32_t resolved_adler = 1;
+    const std::uint8_t* resolved_bytes() const { return reinterpret_cast<const std::uint8_t*>(wide.data() + window_bytes); }
 
     bool has_wide() const { return index > 0 && wide_size > window_bytes; }
-    bool ends_narrow() const { return narrow_size > 0; }  // its last window is bytes
+    std::size_t wide_count() const { return has_wide() ? wide_size - window_bytes : 0; }
+    std::size_t narrow_count() const { return narrow_size > window_bytes ? narrow_size - window_bytes : 0; }
 
     Input_View view(std::size_t chunk_bytes) const { return {input.data(), index * chunk_bytes * 8, bytes}; }
 };
@@ -690,7 +690,8 @@ void run_chunk(Chunk& c, const Input_View& in, std::uint64_t stop_at, std::size_
     c.narrow_adler = isal_adler32(1, c.narrow.data() + window_bytes, out.size - window_bytes);
 }
 
-// Wide values made bytes: themselves below 256, the window's byte for a marker.
+// Wide values made bytes: themselves below 256, the window's byte for a marker. `to` may be
+// `from` itself (each byte goes where no value is left to read).
 void resolve_markers(const std::uint16_t* from, std::size_t n, const std::uint8_t* window, std::uint8_t* values,
                      std::uint8_t* to) {
     for (unsigned v = 0; v < 256; ++v) values[v] = static_cast<std::uint8_t>(v);
@@ -715,6 +716,11 @@ struct Parallel_Inflater::Impl {
     Chunk& held(std::uint64_t index) { return *m_chunks[static_cast<std::size_t>(index - m_first_held)]; }
     Input_View view_at(std::uint64_t bit);
     void read_ahead(std::size_t most);
+    // Whether fewer than m_in_flight chunks are held from the first one not handed out.
+    bool may_read_ahead() const {
+        const std::uint64_t first = m_taken.empty() ? m_next_chunk : m_taken.front()->index;
+        return !m_input_ended && m_read < first + m_in_flight;
+    }
     void release_passed();
 
     // workers
@@ -723,10 +729,13 @@ struct Parallel_Inflater::Impl {
     void work();
     void decode_chunk(Chunk& c);
     void await(Chunk& c);
-    void resolve_on_worker(Chunk& c, std::unique_lock<std::mutex>& lock);
+    void resolve(Chunk& c);
+    void hand_out(Chunk& c);
+    void slide_window(const std::uint8_t* p, std::size_t n);
+    void show(const std::uint8_t* p, std::size_t n);
 
     // the verified chain
-    void step();
+    bool step();
     Chunk* candidate();
     bool starts_here(const Chunk& c);
     bool accept(Chunk& c);
@@ -757,7 +766,8 @@ struct Parallel_Inflater::Impl {
     std::uint64_t m_out = 0, m_handed = 0;  // bytes inflated and handed out up to there
     std::uint32_t m_adler = 1;
     std::uint64_t m_next_chunk = 0;  // the first chunk the chain has not taken or passed
-    std::uint64_t m_window_from = no_bit;  // the chunk whose narrow end the window is, if so
+    std::deque<Chunk*> m_taken;  // chunks the chain took, their bytes not yet handed out
+    std::deque<Chunk*> m_to_resolve;  // taken chunks whose wide values no one makes bytes yet
     std::vector<std::uint8_t> m_window = std::vector<std::uint8_t>(window_bytes);
     std::vector<std::uint8_t> m_serial, m_resolved;
     std::vector<std::uint8_t> m_values = std::vector<std::uint8_t>(256 + window_bytes);  // a marker's byte
@@ -770,7 +780,7 @@ Parallel_Inflater::Impl::Impl(Source source, std::uint64_t expected, HT_Thread_P
     : m_source(std::move(source)), m_expected(expected), m_pool(pool) {
     m_chunk_bytes = std::max<std::size_t>(tuning.chunk_bytes, 1024);
     m_lookahead = std::min<std::size_t>(m_chunk_bytes, 128 * 1024);
-    m_in_flight = tuning.chunks_in_flight ? tuning.chunks_in_flight : 2 * pool.threads();
+    m_in_flight = tuning.chunks_in_flight ? tuning.chunks_in_flight : 4 * pool.threads();
     m_chunk_limit = std::max<std::size_t>(4 * m_chunk_bytes, 256 * 1024);
     m_piece_bytes = std::clamp<std::size_t>(2 * m_chunk_bytes, 64 * 1024, 4 * 1024 * 1024);
 }
@@ -807,39 +817,36 @@ void Parallel_Inflater::Impl::work() {
     if (std::this_thread::get_id() == m_caller) return;
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_work.wait(lock, [&] { return m_stopping || !m_queue.empty(); });
+        m_work.wait(lock, [&] { return m_stopping || !m_queue.empty() || !m_to_resolve.empty(); });
         if (m_stopping) return;
-        Chunk* c = m_queue.front();
-        m_queue.pop_front();
+        // Bytes to hand out first; then the decodes ahead.
+        const bool resolving = !m_to_resolve.empty();
+        Chunk* c = resolving ? m_to_resolve.front() : m_queue.front();
+        (resolving ? m_to_resolve : m_queue).pop_front();
+        if (resolving) c->resolving = true;
         lock.unlock();
-        decode_chunk(*c);
+        if (resolving)
+            resolve(*c);
+        else
+            decode_chunk(*c);
         lock.lock();
-        c->decoded = true;
+        if (resolving) {
+            c->resolving = false;
+            c->resolved = true;
+        } else {
+            c->decoded = true;
+        }
         m_done.notify_all();
-        resolve_on_worker(*c, lock);
     }
 }
 
-// With a chunk decoded, makes its wide values bytes, or its successor's, where the window
-// that needs is now there.
-void Parallel_Inflater::Impl::resolve_on_worker(Chunk& c, std::unique_lock<std::mutex>& lock) {
-    for (Chunk* x : {&c, c.after}) {
-        if (!x || !x->decoded || x->resolving || x->resolved || !x->has_wide()) continue;
-        Chunk* before = x->before;
-        if (!before || !before->decoded || !before->ends_narrow()) continue;
-        x->resolving = true;
-        lock.unlock();
-        const std::size_t n = x->wide_size - window_bytes;
-        x->resolved_bytes.resize(n);
-        std::vector<std::uint8_t> values(256 + window_bytes);
-        resolve_markers(x->wide.data() + window_bytes, n, before->narrow.data() + before->narrow_size - window_bytes,
-                        values.data(), x->resolved_bytes.data());
-        x->resolved_adler = isal_adler32(1, x->resolved_bytes.data(), n);
-        lock.lock();
-        x->resolving = false;
-        x->resolved = true;
-        m_done.notify_all();
-    }
+// A taken chunk's wide values as bytes, from the window before it.
+void Parallel_Inflater::Impl::resolve(Chunk& c) {
+    const std::size_t n = c.wide_count();
+    std::vector<std::uint8_t> values(256 + window_bytes);
+    std::uint16_t* from = c.wide.data() + window_bytes;
+    resolve_markers(from, n, c.window_before.data(), values.data(), reinterpret_cast<std::uint8_t*>(from));
+    c.resolved_adler = isal_adler32(1, c.resolved_bytes(), n);
 }
 
 // The chunk's decode: the stream's first chunk from its start; any other from the first place
@@ -878,7 +885,7 @@ void Parallel_Inflater::Impl::await(Chunk& c) {
     std::unique_lock lock(m_mutex);
     while (!c.decoded) {
         auto it = std::find(m_queue.begin(), m_queue.end(), &c);
-        if (it == m_queue.end() && !m_input_ended && m_read < m_next_chunk + m_in_flight) {
+        if (it == m_queue.end() && may_read_ahead()) {
             lock.unlock();
             read_chunk();
             lock.lock();
@@ -927,7 +934,6 @@ void Parallel_Inflater::Impl::read_chunk() {
     }
     c->index = m_read;
     c->resolving = c->resolved = false;
-    c->before = c->after = nullptr;
     const std::size_t got = fill(c->input.data(), m_chunk_bytes);
     std::memset(c->input.data() + got, 0, input_padding);
     std::vector<Chunk*> ready;
@@ -944,13 +950,7 @@ void Parallel_Inflater::Impl::read_chunk() {
         c->bytes = got;
         c->complete = m_input_ended;
         if (c->complete) ready.push_back(c.get());
-        if (m_chunks.empty()) {
-            m_first_held = m_read;
-        } else {
-            std::lock_guard lock(m_mutex);
-            c->before = m_chunks.back().get();
-            m_chunks.back()->after = c.get();
-        }
+        if (m_chunks.empty()) m_first_held = m_read;
         m_chunks.push_back(std::move(c));
         ++m_read;
     }
@@ -987,23 +987,21 @@ Input_View Parallel_Inflater::Impl::view_at(std::uint64_t bit) {
 }
 
 void Parallel_Inflater::Impl::read_ahead(std::size_t most) {
-    for (std::size_t i = 0; i < most && !m_input_ended && m_read < m_next_chunk + m_in_flight; ++i) read_chunk();
+    for (std::size_t i = 0; i < most && may_read_ahead(); ++i) read_chunk();
 }
 
 // Frees the chunks the chain has passed and no piece still shows.
 void Parallel_Inflater::Impl::release_passed() {
     if (!m_pieces.empty()) return;
-    const std::uint64_t in_use = std::min(m_next_chunk, m_at->bit / 8 / m_chunk_bytes);
+    std::uint64_t in_use = std::min(m_next_chunk, m_at->bit / 8 / m_chunk_bytes);
+    if (!m_taken.empty()) in_use = std::min(in_use, m_taken.front()->index);
     while (!m_chunks.empty() && m_first_held < in_use) {
         Chunk* c = m_chunks.front().get();
         {
             std::lock_guard lock(m_mutex);
             const auto it = std::find(m_queue.begin(), m_queue.end(), c);
             if (it == m_queue.end() && !c->decoded && c->complete) return;  // a worker has it
-            if (c->resolving || (c->after && c->after->resolving)) return;  // a worker reads it
             if (it != m_queue.end()) m_queue.erase(it);
-            if (c->after) c->after->before = nullptr;
-            c->after = nullptr;
         }
         if (m_spare.size() < 2) m_spare.push_back(std::move(m_chunks.front()));
         m_chunks.pop_front();
@@ -1024,25 +1022,48 @@ std::span<const std::uint8_t> Parallel_Inflater::Impl::next() {
             read_ahead(2);
             return piece;
         }
-        if (m_pending) {
-            stop_workers();
-            std::rethrow_exception(m_pending);
+        if (!m_taken.empty()) {
+            // The chain runs a few chunks ahead of the hand-out, so that workers make their
+            // bytes meanwhile.
+            bool ready;
+            {
+                std::lock_guard lock(m_mutex);
+                ready = m_taken.front()->resolved || !m_taken.front()->has_wide();
+            }
+            if (ready || m_taken.size() >= m_pool.threads()) {
+                hand_out(*m_taken.front());
+                continue;
+            }
+        } else {
+            if (m_pending) {
+                stop_workers();
+                std::rethrow_exception(m_pending);
+            }
+            if (m_done_stream) {
+                stop_workers();
+                return {};
+            }
         }
-        if (m_done_stream) {
-            stop_workers();
-            return {};
-        }
-        step();
+        if (!step()) hand_out(*m_taken.front());
     }
 }
 
-void Parallel_Inflater::Impl::step() {
-    if (m_at->phase == Phase::stream_end) return check_end();
+// One step of the chain: a chunk taken, or (with every taken chunk handed out, as the bytes go
+// in order) a serial decode or the end's check. False where it waits for the hand-out.
+bool Parallel_Inflater::Impl::step() {
+    if (m_pending || m_done_stream) return m_taken.empty();
+    if (m_at->phase == Phase::stream_end) {
+        if (!m_taken.empty()) return false;
+        check_end();
+        return true;
+    }
     Chunk* c = candidate();
-    if (c && m_at->phase == Phase::block_start && starts_here(*c) && accept(*c)) return;
+    if (c && m_at->phase == Phase::block_start && starts_here(*c) && accept(*c)) return true;
+    if (!m_taken.empty()) return false;
     std::uint64_t stop_at = no_bit;
     if (c) stop_at = std::max(c->start_low, m_at->phase == Phase::block_start ? m_at->bit + 1 : 0);
     serial_step(stop_at);
+    return true;
 }
 
 // The next chunk whose start the chain may still meet, decoded; null past the input.
@@ -1064,54 +1085,84 @@ bool Parallel_Inflater::Impl::starts_here(const Chunk& c) {
     return at >= in.first_bit && (Bit_Reader(in, at).peek() & 7) == 0;  // a stored block, not final
 }
 
-// Takes a chunk decoded from where the chain stands: its markers replaced from the window, its
-// bytes handed out, its end the chain's. False where a marker names a byte before the stream.
+// Takes a chunk decoded from where the chain stands: the window after it made from its last
+// bytes (its last wide values resolved here), the rest of its wide values left to a worker,
+// its end the chain's. False where a marker names a byte before the stream.
 bool Parallel_Inflater::Impl::accept(Chunk& c) {
-    std::size_t wide = 0;
-    const std::uint8_t* resolved = nullptr;
-    if (c.has_wide()) {
-        wide = c.wide_size - window_bytes;
-        const std::uint16_t* from = c.wide.data() + window_bytes;
-        if (m_out < window_bytes) {  // near the stream's start a marker may name a byte before it
-            const auto lowest = static_cast<std::uint16_t>(256 + window_bytes - m_out);
-            for (std::size_t i = 0; i < wide; ++i)
-                if (from[i] >= 256 && from[i] < lowest) return false;
+    const std::size_t wide = c.wide_count(), narrow = c.narrow_count();
+    const std::uint16_t* from = c.wide.data() + window_bytes;
+    if (wide && m_out < window_bytes) {  // near the stream's start a marker may name a byte before it
+        const auto lowest = static_cast<std::uint16_t>(256 + window_bytes - m_out);
+        for (std::size_t i = 0; i < wide; ++i)
+            if (from[i] >= 256 && from[i] < lowest) return false;
+    }
+    if (wide) {
+        c.window_before.assign(m_window.begin(), m_window.end());
+        const std::size_t tail = std::min(wide, window_bytes - std::min(narrow, window_bytes));
+        if (tail) {
+            if (m_resolved.size() < tail) m_resolved.resize(tail);
+            resolve_markers(from + wide - tail, tail, m_window.data(), m_values.data(), m_resolved.data());
+            slide_window(m_resolved.data(), tail);
         }
         {
-            std::unique_lock lock(m_mutex);
-            m_done.wait(lock, [&] { return !c.resolving; });
-            // A worker's bytes hold where the chain took the chunk before and ended where this starts.
-            if (c.resolved && m_window_from == c.index - 1) resolved = c.resolved_bytes.data();
+            std::lock_guard lock(m_mutex);
+            c.resolved = false;
+            m_to_resolve.push_back(&c);
         }
-        if (!resolved) {
-            if (m_resolved.size() < wide) m_resolved.resize(wide);
-            resolve_markers(from, wide, m_window.data(), m_values.data(), m_resolved.data());
-            resolved = m_resolved.data();
-            m_adler = isal_adler32(m_adler, resolved, wide);
-        } else {
-            m_adler = static_cast<std::uint32_t>(adler32_combine(m_adler, c.resolved_adler, static_cast<z_off_t>(wide)));
-        }
+        m_work.notify_one();
     }
-    if (wide) emit(resolved, wide);
-    if (c.narrow_size > window_bytes) {
-        const std::size_t n = c.narrow_size - window_bytes;
-        m_adler = static_cast<std::uint32_t>(adler32_combine(m_adler, c.narrow_adler, static_cast<z_off_t>(n)));
-        emit(c.narrow.data() + window_bytes, n);
+    if (narrow) {
+        const std::size_t last = std::min(narrow, window_bytes);
+        slide_window(c.narrow.data() + c.narrow_size - last, last);
     }
+    m_out += wide + narrow;
+    m_taken.push_back(&c);
     m_at->take_place(c.state);
     ++m_next_chunk;
-    m_window_from = c.ends_narrow() && c.stop == Stop::boundary ? c.index : no_bit;
     return true;
 }
 
-// Hands out the bytes up to `m_expected` and keeps the last window of all.
+// Hands out a taken chunk's bytes: its wide values made bytes (here, if no worker has begun),
+// then its bytes.
+void Parallel_Inflater::Impl::hand_out(Chunk& c) {
+    m_taken.pop_front();
+    if (const std::size_t wide = c.wide_count()) {
+        std::unique_lock lock(m_mutex);
+        if (const auto it = std::find(m_to_resolve.begin(), m_to_resolve.end(), &c); it != m_to_resolve.end()) {
+            m_to_resolve.erase(it);
+            lock.unlock();
+            resolve(c);
+            lock.lock();
+            c.resolved = true;
+        }
+        m_done.wait(lock, [&] { return c.resolved; });
+        lock.unlock();
+        m_adler = static_cast<std::uint32_t>(adler32_combine(m_adler, c.resolved_adler, static_cast<z_off_t>(wide)));
+        show(c.resolved_bytes(), wide);
+    }
+    if (const std::size_t narrow = c.narrow_count()) {
+        m_adler = static_cast<std::uint32_t>(adler32_combine(m_adler, c.narrow_adler, static_cast<z_off_t>(narrow)));
+        show(c.narrow.data() + window_bytes, narrow);
+    }
+}
+
+// Bytes the chain decoded itself: handed out, and the last window kept.
 void Parallel_Inflater::Impl::emit(const std::uint8_t* p, std::size_t n) {
+    show(p, n);
+    slide_window(p, n);
+    m_out += n;
+}
+
+// Hands out bytes up to `m_expected`.
+void Parallel_Inflater::Impl::show(const std::uint8_t* p, std::size_t n) {
     if (m_handed < m_expected && n > 0) {
         const auto shown = static_cast<std::size_t>(std::min<std::uint64_t>(n, m_expected - m_handed));
         m_pieces.emplace_back(p, shown);
         m_handed += shown;
     }
-    m_out += n;
+}
+
+void Parallel_Inflater::Impl::slide_window(const std::uint8_t* p, std::size_t n) {
     if (n >= window_bytes) {
         std::memcpy(m_window.data(), p + n - window_bytes, window_bytes);
     } else {
@@ -1134,7 +1185,6 @@ void Parallel_Inflater::Impl::serial_step(std::uint64_t stop_at) {
     Outcome r{Stop::need_input};
     if (in.data && m_at->bit >= in.first_bit && m_at->bit <= in.end_bit()) r = inflate(*m_at, in, out, stop_at, false);
     const std::size_t n = out.size - window_bytes;
-    if (n > 0) m_window_from = no_bit;
     m_adler = isal_adler32(m_adler, m_serial.data() + window_bytes, n);
     emit(m_serial.data() + window_bytes, n);
     switch (r.stop) {
