@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <condition_variable>
 #include <cstring>
@@ -614,13 +615,20 @@ struct Chunk {
 // Whether the quick look at 57 bits at a place can be a dynamic block's header: not final, the
 // counts in range, the code-length code's first lengths not over-subscribed.
 bool may_open_dynamic_block(std::uint64_t w) {
+    // The code space four 3-bit lengths take, of 128.
+    static const auto kraft_of_four = [] {
+        std::array<std::uint16_t, 4096> t{};
+        for (unsigned v = 0; v < 4096; ++v)
+            for (unsigned i = 0; i < 4; ++i)
+                if (const unsigned len = v >> (3 * i) & 7) t[v] = static_cast<std::uint16_t>(t[v] + (128u >> len));
+        return t;
+    }();
     if ((w & 7) != 4 || (w >> 3 & 31) > 29 || (w >> 8 & 31) > 29) return false;
     const unsigned ncode = static_cast<unsigned>(w >> 13 & 15) + 4, seen = std::min(ncode, 13u);
-    unsigned kraft = 0;
-    for (unsigned i = 0; i < seen; ++i) {
-        const unsigned len = static_cast<unsigned>(w >> (17 + 3 * i) & 7);
-        if (len) kraft += 128u >> len;
-    }
+    std::uint64_t lengths = w >> 17;
+    unsigned kraft = 0, left = seen;
+    for (; left >= 4; left -= 4, lengths >>= 12) kraft += kraft_of_four[lengths & 4095];
+    kraft += kraft_of_four[lengths & ((1u << (3 * left)) - 1)];
     return seen == ncode ? kraft == 128 : kraft <= 128;
 }
 
