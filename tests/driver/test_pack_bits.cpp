@@ -14,9 +14,14 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes packed(const Bytes& in) {
+using Packer = std::size_t (*)(const std::uint8_t*, std::size_t, std::uint8_t*, std::size_t);
+
+// Both writers: the one for rows of long runs and the one for rows of short runs.
+constexpr Packer packers[] = {pack_bits, pack_bits_short_runs};
+
+Bytes packed(const Bytes& in, Packer pack = pack_bits) {
     Bytes output(pack_bits_output_bytes(in.size()));
-    const std::size_t n = pack_bits(in.data(), in.size(), output.data());
+    const std::size_t n = pack(in.data(), in.size(), output.data(), SIZE_MAX);
     output.resize(n);
     return output;
 }
@@ -125,6 +130,7 @@ TEST(Pack_Bits, DecodesBackToTheInput) {
 // a limit above it is given.
 TEST(Pack_Bits, MatchesTheRunTableWalkAndGivesUpOnlyAtItsLimit) {
     for_each_vector_target([] {
+      for (const Packer pack : packers) {
         std::mt19937 random(11);
         std::vector<std::size_t> lengths(300);
         for (std::size_t n = 0; n < lengths.size(); ++n) lengths[n] = n;
@@ -136,12 +142,12 @@ TEST(Pack_Bits, MatchesTheRunTableWalkAndGivesUpOnlyAtItsLimit) {
                 // Long repeats too, cut anywhere.
                 if (n > 10 && density == 16) std::fill(in.begin() + static_cast<long>(random() % n), in.end(), 4);
                 const Bytes expected = packed_by_run_table(in);
-                ASSERT_EQ(expected, packed(in)) << n << " " << density;
+                ASSERT_EQ(expected, packed(in, pack)) << n << " " << density;
                 // Given up at a limit it cannot stay below, and not below one it can.
                 Bytes out(pack_bits_output_bytes(n));
-                EXPECT_EQ(expected.size(), pack_bits(in.data(), n, out.data(), expected.size() + 1)) << n;
-                EXPECT_GE(pack_bits(in.data(), n, out.data(), expected.size()), expected.size()) << n;
-                const std::size_t raw_limit = pack_bits(in.data(), n, out.data(), n);  // as rows are sent
+                EXPECT_EQ(expected.size(), pack(in.data(), n, out.data(), expected.size() + 1)) << n;
+                EXPECT_GE(pack(in.data(), n, out.data(), expected.size()), expected.size()) << n;
+                const std::size_t raw_limit = pack(in.data(), n, out.data(), n);  // as rows are sent
                 if (expected.size() < n) {
                     EXPECT_EQ(expected.size(), raw_limit) << n;
                 } else {
@@ -149,6 +155,7 @@ TEST(Pack_Bits, MatchesTheRunTableWalkAndGivesUpOnlyAtItsLimit) {
                 }
             }
         }
+      }
     });
 }
 
@@ -157,6 +164,7 @@ TEST(Pack_Bits, MatchesTheRunTableWalkAndGivesUpOnlyAtItsLimit) {
 // every instruction set.
 TEST(Pack_Bits, LongRunsAtEveryOffsetMatchTheRunTableWalk) {
     for_each_vector_target([] {
+      for (const Packer pack : packers) {
         for (std::size_t length : {63u, 64u, 65u, 94u, 95u, 123u, 124u, 125u, 126u, 127u, 128u, 129u, 191u, 192u, 193u,
                                    200u, 247u, 248u, 249u, 500u}) {
             for (std::size_t offset = 0; offset < 70; ++offset) {
@@ -168,11 +176,12 @@ TEST(Pack_Bits, LongRunsAtEveryOffsetMatchTheRunTableWalk) {
                             in.push_back(repeat ? 200 : static_cast<std::uint8_t>(i % 100 + 101));
                         for (std::size_t i = 0; i < after; ++i) in.push_back(static_cast<std::uint8_t>(i / 3));
                         const Bytes expected = packed_by_run_table(in);
-                        ASSERT_EQ(expected, packed(in)) << length << " " << offset << " " << repeat << " " << after;
+                        ASSERT_EQ(expected, packed(in, pack)) << length << " " << offset << " " << repeat << " " << after;
                     }
                 }
             }
         }
+      }
     });
 }
 
