@@ -24,6 +24,18 @@ HWY_INLINE std::uint64_t equal_bits(const std::uint8_t* in, std::size_t base, st
     const hn::ScalableTag<std::uint8_t> d;
     const std::size_t lanes = hn::Lanes(d);
     std::uint64_t bits = 0;
+#if HWY_TARGET == HWY_AVX2
+    if (base + 64 < n) {
+        // The comparisons' bits straight into a register.
+        const auto* at = in + base;
+        const auto equal = [&](std::size_t k) HWY_ATTR __attribute__((always_inline)) {
+            return static_cast<std::uint32_t>(_mm256_movemask_epi8(
+                _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + k)),
+                                  _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + k + 1)))));
+        };
+        return equal(0) | std::uint64_t{equal(32)} << 32;
+    }
+#endif
     if (lanes >= 8 && lanes <= 64 && base + 64 < n) {
         // Each vector's mask bits read back as they were stored (one wide load of two narrow
         // stores would stall).
@@ -282,8 +294,37 @@ std::size_t pack_runs(const std::uint8_t* in, std::size_t n, std::uint8_t* out, 
     return static_cast<std::size_t>(put_run(to, in, n, start, n - start, repeat) - out);
 }
 
+// One run at a time, each run's end found from the equal-neighbour bits of the 64 bytes it
+// ends in: a literal stretch ends where a pair of equal bytes begins, a repeat at its first
+// byte unlike the next. Fewer steps a run than pack_runs, for rows of long runs.
 std::size_t Pack(const std::uint8_t* in, std::size_t n, std::uint8_t* out, std::size_t limit) {
-    return pack_runs<false>(in, n, out, limit);
+    if (n == 0) return 0;
+    std::uint8_t* to = out;
+    std::size_t base = 0, start = 0;
+    std::uint64_t equal = equal_bits(in, 0, n);  // of the 64 bytes from `base`, which holds `start`
+    bool repeat = (equal & 1) != 0;
+    for (;;) {
+        if (static_cast<std::size_t>(to - out) >= limit) return limit;  // it cannot come out shorter
+        const std::uint64_t flip = 0 - std::uint64_t{repeat};
+        std::uint64_t change = (equal ^ flip) >> (start - base);
+        std::size_t from = start;
+        while (change == 0) {
+            base += 64;
+            if (base >= n) break;
+            equal = equal_bits(in, base, n);
+            change = equal ^ flip;
+            from = base;
+        }
+        if (change == 0) break;  // a literal stretch to the end
+        const std::size_t at = from + static_cast<std::size_t>(hwy::Num0BitsBelowLS1Bit_Nonzero64(change));
+        const std::size_t end = repeat ? at + 1 : at;  // a repeat's last byte is `at`
+        if (end >= n) break;
+        to = put_run(to, in, n, start, end - start, repeat);
+        start = end;
+        if (start - base >= 64) base += 64, equal = equal_bits(in, base, n);
+        repeat = (equal >> (start - base) & 1) != 0;
+    }
+    return static_cast<std::size_t>(put_run(to, in, n, start, n - start, repeat) - out);
 }
 
 // Dense blocks written a block at a time (a test of their count in every block, which rows of
