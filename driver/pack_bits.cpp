@@ -1,7 +1,8 @@
 // TIFF PackBits with chunks of at most 124 bytes: literal stretches and repeats of identical
 // bytes. Runs are found from which neighbours are equal, compared a vector at a time (code
 // compiled for each instruction set Highway knows and picked at run time); the bytes are those
-// of walking a table of runs one by one.
+// of walking a table of runs one by one. Rows of long runs are written a run at a time; rows of
+// short ones (dithered planes) a block of 64 bytes at a time where it holds many runs.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "driver/pack_bits.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
@@ -220,7 +221,8 @@ HWY_INLINE std::uint8_t* put_block_runs(std::uint8_t* to, const std::uint8_t* p)
 #endif
 
 // Runs start where the equal-neighbour bits E rise (a repeat) or where the literal bits rise (a
-// stretch); each run is written once the next one's start is known.
+// stretch); each run is written once the next one's start is known, or with kBlocks, in blocks
+// of many starts, by put_block_runs.
 template <bool kBlocks>
 std::size_t pack_runs(const std::uint8_t* in, std::size_t n, std::uint8_t* out, std::size_t limit) {
     if (n == 0) return 0;
@@ -327,8 +329,8 @@ std::size_t Pack(const std::uint8_t* in, std::size_t n, std::uint8_t* out, std::
     return static_cast<std::size_t>(put_run(to, in, n, start, n - start, repeat) - out);
 }
 
-// Dense blocks written a block at a time (a test of their count in every block, which rows of
-// long runs would pay for nothing).
+// Blocks of many runs written a block at a time (their starts counted in every block, which
+// rows of long runs would pay for nothing).
 std::size_t PackShortRuns(const std::uint8_t* in, std::size_t n, std::uint8_t* out, std::size_t limit) {
 #if HWY_TARGET != HWY_SCALAR
     return pack_runs<true>(in, n, out, limit);

@@ -108,21 +108,23 @@ TEST(Pack_Bits, LongLiteralStretchesGoInChunksOf124) {
 }
 
 TEST(Pack_Bits, DecodesBackToTheInput) {
-    std::mt19937 random(7);
-    for (std::size_t n : {1u, 2u, 3u, 127u, 128u, 129u, 1000u, 60000u, 120000u}) {
-        for (int density : {2, 5, 256}) {
-            Bytes in(n);
-            for (auto& b : in) b = static_cast<std::uint8_t>(random() % static_cast<unsigned>(density));
-            const Bytes out = packed(in);
-            EXPECT_LE(out.size(), pack_bits_output_bytes(n));
-            EXPECT_EQ(in, decoder::decompress_row(2, out)) << n << " " << density;
+    for (const Packer pack : packers) {
+        std::mt19937 random(7);
+        for (std::size_t n : {1u, 2u, 3u, 127u, 128u, 129u, 1000u, 60000u, 120000u}) {
+            for (int density : {2, 5, 256}) {
+                Bytes in(n);
+                for (auto& b : in) b = static_cast<std::uint8_t>(random() % static_cast<unsigned>(density));
+                const Bytes out = packed(in, pack);
+                EXPECT_LE(out.size(), pack_bits_output_bytes(n));
+                EXPECT_EQ(in, decoder::decompress_row(2, out)) << n << " " << density;
+            }
         }
+        // The worst case: a repeat of two and a single byte in turn.
+        Bytes worst;
+        for (int i = 0; i < 3000; ++i) worst.insert(worst.end(), {std::uint8_t(i % 200), std::uint8_t(i % 200), 255});
+        EXPECT_EQ(4 * worst.size() / 3, packed(worst, pack).size());
+        EXPECT_EQ(worst, decoder::decompress_row(2, packed(worst, pack)));
     }
-    // The worst case: a repeat of two and a single byte in turn.
-    Bytes worst;
-    for (int i = 0; i < 3000; ++i) worst.insert(worst.end(), {std::uint8_t(i % 200), std::uint8_t(i % 200), 255});
-    EXPECT_EQ(4 * worst.size() / 3, packed(worst).size());
-    EXPECT_EQ(worst, decoder::decompress_row(2, packed(worst)));
 }
 
 // Rows of every length around the vector widths, with repeats and literal stretches starting
