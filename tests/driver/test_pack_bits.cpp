@@ -132,32 +132,33 @@ TEST(Pack_Bits, DecodesBackToTheInput) {
 // a limit above it is given.
 TEST(Pack_Bits, MatchesTheRunTableWalkAndGivesUpOnlyAtItsLimit) {
     for_each_vector_target([] {
-      for (const Packer pack : packers) {
-        std::mt19937 random(11);
-        std::vector<std::size_t> lengths(300);
-        for (std::size_t n = 0; n < lengths.size(); ++n) lengths[n] = n;
-        lengths.insert(lengths.end(), {1000, 4099, 60000});
-        for (std::size_t n : lengths) {
-            for (int density : {2, 3, 16, 256}) {
-                Bytes in(n);
-                for (auto& b : in) b = static_cast<std::uint8_t>(random() % static_cast<unsigned>(density));
-                // Long repeats too, cut anywhere.
-                if (n > 10 && density == 16) std::fill(in.begin() + static_cast<long>(random() % n), in.end(), 4);
-                const Bytes expected = packed_by_run_table(in);
-                ASSERT_EQ(expected, packed(in, pack)) << n << " " << density;
-                // Given up at a limit it cannot stay below, and not below one it can.
-                Bytes out(pack_bits_output_bytes(n));
-                EXPECT_EQ(expected.size(), pack(in.data(), n, out.data(), expected.size() + 1)) << n;
-                EXPECT_GE(pack(in.data(), n, out.data(), expected.size()), expected.size()) << n;
-                const std::size_t raw_limit = pack(in.data(), n, out.data(), n);  // as rows are sent
-                if (expected.size() < n) {
-                    EXPECT_EQ(expected.size(), raw_limit) << n;
-                } else {
-                    EXPECT_GE(raw_limit, n) << n;
+        for (const Packer pack : packers) {
+            std::mt19937 random(11);
+            std::vector<std::size_t> lengths(300);
+            for (std::size_t n = 0; n < lengths.size(); ++n) lengths[n] = n;
+            lengths.insert(lengths.end(), {1000, 4099, 60000});
+            for (std::size_t n : lengths) {
+                for (int density : {2, 3, 16, 256}) {
+                    Bytes in(n);
+                    for (auto& b : in) b = static_cast<std::uint8_t>(random() % static_cast<unsigned>(density));
+                    // Long repeats too, cut anywhere.
+                    if (n > 10 && density == 16)
+                        std::fill(in.begin() + static_cast<long>(random() % n), in.end(), 4);
+                    const Bytes expected = packed_by_run_table(in);
+                    ASSERT_EQ(expected, packed(in, pack)) << n << " " << density;
+                    // Given up at a limit it cannot stay below, and not below one it can.
+                    Bytes out(pack_bits_output_bytes(n));
+                    EXPECT_EQ(expected.size(), pack(in.data(), n, out.data(), expected.size() + 1)) << n;
+                    EXPECT_GE(pack(in.data(), n, out.data(), expected.size()), expected.size()) << n;
+                    const std::size_t raw_limit = pack(in.data(), n, out.data(), n);  // as rows are sent
+                    if (expected.size() < n) {
+                        EXPECT_EQ(expected.size(), raw_limit) << n;
+                    } else {
+                        EXPECT_GE(raw_limit, n) << n;
+                    }
                 }
             }
         }
-      }
     });
 }
 
@@ -166,24 +167,26 @@ TEST(Pack_Bits, MatchesTheRunTableWalkAndGivesUpOnlyAtItsLimit) {
 // every instruction set.
 TEST(Pack_Bits, LongRunsAtEveryOffsetMatchTheRunTableWalk) {
     for_each_vector_target([] {
-      for (const Packer pack : packers) {
-        for (std::size_t length : {63u, 64u, 65u, 94u, 95u, 123u, 124u, 125u, 126u, 127u, 128u, 129u, 191u, 192u, 193u,
-                                   200u, 247u, 248u, 249u, 500u}) {
-            for (std::size_t offset = 0; offset < 70; ++offset) {
-                for (bool repeat : {true, false}) {
-                    for (std::size_t after : {40u, 1u, 0u}) {
-                        Bytes in;
-                        for (std::size_t i = 0; i < offset; ++i) in.push_back(static_cast<std::uint8_t>(i / 2));  // repeats of 2
-                        for (std::size_t i = 0; i < length; ++i)
-                            in.push_back(repeat ? 200 : static_cast<std::uint8_t>(i % 100 + 101));
-                        for (std::size_t i = 0; i < after; ++i) in.push_back(static_cast<std::uint8_t>(i / 3));
-                        const Bytes expected = packed_by_run_table(in);
-                        ASSERT_EQ(expected, packed(in, pack)) << length << " " << offset << " " << repeat << " " << after;
+        for (const Packer pack : packers) {
+            for (std::size_t length : {63u, 64u, 65u, 94u, 95u, 123u, 124u, 125u, 126u, 127u, 128u, 129u, 191u, 192u,
+                                       193u, 200u, 247u, 248u, 249u, 500u}) {
+                for (std::size_t offset = 0; offset < 70; ++offset) {
+                    for (bool repeat : {true, false}) {
+                        for (std::size_t after : {40u, 1u, 0u}) {
+                            Bytes in;
+                            for (std::size_t i = 0; i < offset; ++i)
+                                in.push_back(static_cast<std::uint8_t>(i / 2));  // repeats of 2
+                            for (std::size_t i = 0; i < length; ++i)
+                                in.push_back(repeat ? 200 : static_cast<std::uint8_t>(i % 100 + 101));
+                            for (std::size_t i = 0; i < after; ++i) in.push_back(static_cast<std::uint8_t>(i / 3));
+                            const Bytes expected = packed_by_run_table(in);
+                            ASSERT_EQ(expected, packed(in, pack))
+                                << length << " " << offset << " " << repeat << " " << after;
+                        }
                     }
                 }
             }
         }
-      }
     });
 }
 
