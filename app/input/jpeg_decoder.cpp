@@ -1,4 +1,5 @@
 // JPEG through libjpeg-turbo, which decodes straight into HT_RGB32's byte order.
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <optional>
@@ -7,6 +8,7 @@
 
 #include <jpeglib.h>
 
+#include "host/spool_writer.h"
 #include "image_decoders.h"
 #include "index_row_store.h"
 
@@ -27,7 +29,7 @@ struct Jpeg_Session {
     jpeg_decompress_struct info{};
     Jpeg_Errors errors{};
     std::string refusal;  // an image read correctly but not usable
-    std::vector<HT_RGB32> row;  // a spooled decode's row
+    std::optional<HT_Spool_Writer> writer;  // a spooled decode's rows, stored as they come
     std::optional<Index_Row_Store> levels;  // a gray decode's rows, stored as they come
     std::vector<std::uint8_t> level_row;
 };
@@ -104,6 +106,11 @@ bool decode(Jpeg_Session& s, std::FILE* file, int max_dimension, std::uint64_t h
     return true;
 }
 
+// Rows of a spooled decode handed to the writer at a time: about a megabyte.
+std::int32_t spooled_block_rows(JDIMENSION width) {
+    return static_cast<std::int32_t>(std::max<std::size_t>(1, (std::size_t{1} << 20) / (std::size_t{width} * sizeof(HT_RGB32))));
+}
+
 // The decode of a colour picture row by row into `out`'s spool, when it has more than
 // `held_pixels` pixels (else nothing is decoded: false, with no refusal and no error). As in
 // decode, this frame holds no objects with destructors.
@@ -126,16 +133,22 @@ bool decode_rows(Jpeg_Session& s, std::FILE* file, int max_dimension, std::uint6
     s.info.out_color_space = JCS_EXT_BGRA;
     jpeg_start_decompress(&s.info);
     try {
-        s.row.resize(width);
         out.rows = std::make_shared<HT_Picture_Spool>(static_cast<std::int32_t>(width));
+        s.writer.emplace(*out.rows, static_cast<std::int32_t>(width), spooled_block_rows(width));
     } catch (...) {
         jpeg_destroy_decompress(&s.info);
         throw;
     }
     while (s.info.output_scanline < height) {
-        JSAMPROW row = reinterpret_cast<JSAMPROW>(s.row.data());
-        jpeg_read_scanlines(&s.info, &row, 1);
-        if (!out.rows->append_row(s.row.data())) {
+        HT_RGB32* block = s.writer->room();
+        const JDIMENSION first = s.info.output_scanline;
+        const JDIMENSION rows = std::min<JDIMENSION>(static_cast<JDIMENSION>(s.writer->block_rows()), height - first);
+        while (block && s.info.output_scanline < first + rows) {
+            JSAMPROW row = reinterpret_cast<JSAMPROW>(block + std::size_t(width) * (s.info.output_scanline - first));
+            jpeg_read_scanlines(&s.info, &row, 1);
+        }
+        if (block) s.writer->hand_over(static_cast<std::int32_t>(rows));
+        if (!block || (s.info.output_scanline == height && !s.writer->finish())) {
             std::snprintf(s.errors.decode_error, sizeof s.errors.decode_error, "the decoded rows cannot be stored");
             jpeg_destroy_decompress(&s.info);
             return false;

@@ -3,6 +3,7 @@
 // for interlaced 16-bit files, which the simplified API gets wrong; the full API where the
 // palette indices themselves are wanted (the simplified API may rebuild the palette).
 #include <png.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -235,19 +236,22 @@ Rows_Read read_rows(std::FILE* file, int max_dimension, std::uint64_t held_pixel
 
 // libpng sizes a chunk's buffer by the length the chunk claims before it reads the chunk, so a
 // few bytes claiming a text of gigabytes would take that much memory. In a whole file no chunk
-// runs past the end; a file whose chunks do is refused before libpng sees it.
+// runs past the end; a file whose chunks do is refused before libpng sees it. The chunk heads
+// are read with pread: a photo has tens of thousands of IDAT chunks, and seeking the stream to
+// each would refill its buffer every time.
 void check_chunk_lengths(std::FILE* file) {
     if (std::fseek(file, 0, SEEK_END) != 0) return;  // not a seekable file: libpng alone decides
     const long size = std::ftell(file);
+    std::rewind(file);
+    const int fd = ::fileno(file);
     long at = 8;  // past the signature
     unsigned char head[8];
-    while (size >= 0 && at + 8 <= size && std::fseek(file, at, SEEK_SET) == 0 && std::fread(head, 1, 8, file) == 8) {
+    while (size >= 0 && at + 8 <= size && ::pread(fd, head, 8, static_cast<off_t>(at)) == 8) {
         long length = long(head[0]) << 24 | long(head[1]) << 16 | long(head[2]) << 8 | long(head[3]);
         if (length > size - at - 12) throw Image_Error("PNG: a chunk is longer than the rest of the file");
         if (std::memcmp(head + 4, "IEND", 4) == 0) break;
         at += 12 + length;
     }
-    std::rewind(file);
 }
 
 // Whether the file (at its start, its chunks checked) is an interlaced 16-bit one, by its header.

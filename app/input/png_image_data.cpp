@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +18,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "host/spool_writer.h"
 #include "image_file.h"
 
 namespace trv8::input {
@@ -27,11 +29,18 @@ std::uint32_t big_endian(const unsigned char* p) {
     return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
 }
 
-// Blocks of filtered rows on their way from the inflater to the row thread: a ring of a few,
-// each filled whole before it is handed on, so that the threads meet once a block.
+// Blocks of filtered rows on their way from the inflater to the unfiltering thread: a ring of
+// a few, each filled whole before it is handed on, so that the threads meet once a block.
 class Row_Blocks {
 public:
-    explicit Row_Blocks(std::size_t block_bytes) : m_bytes(slots * block_bytes), m_block_bytes(block_bytes) {}
+    struct Block {
+        std::uint8_t* bytes;
+        std::size_t rows;  // filled
+    };
+
+    explicit Row_Blocks(std::size_t block_bytes)
+        : m_bytes(slots * block_bytes + sizeof(std::uint32_t)),  // a pixel may be read as 4 bytes
+          m_block_bytes(block_bytes) {}
 
     std::size_t block_bytes() const { return m_block_bytes; }
 
@@ -61,14 +70,13 @@ public:
         m_changed.notify_all();
     }
 
-    // The row thread's side: the oldest filled block and its rows (null when none will come),
-    // and its return once read.
-    std::uint8_t* next_filled(std::size_t& rows) {
+    // The unfiltering side: the oldest filled block (none when none will come), and its return
+    // once read.
+    std::optional<Block> next_filled() {
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [&] { return m_given_up || m_finished || m_taken < m_filled; });
-        if (m_given_up || m_taken == m_filled) return nullptr;
-        rows = m_rows[m_taken % slots];
-        return slot(m_taken);
+        if (m_given_up || m_taken == m_filled) return std::nullopt;
+        return Block{slot(m_taken), m_rows[m_taken % slots]};
     }
     void taken() {
         std::lock_guard lock(m_mutex);
@@ -89,18 +97,26 @@ private:
     bool m_finished = false, m_given_up = false;
 };
 
+// A pixel of a filtered row (RGB or RGBA bytes) with its bytes in HT_RGB32's order, blue,
+// green, red, alpha; zero alpha for RGB. Four bytes are read: the row's buffer has them.
+template <int Bpp>
+std::uint32_t file_order(const std::uint8_t* p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    const std::uint32_t bgr = __builtin_bswap32(v) >> 8;
+    return Bpp == 4 ? bgr | (v & 0xff000000u) : bgr;
+}
+std::uint32_t bits_of(const HT_RGB32& pixel) {
+    std::uint32_t v;
+    std::memcpy(&v, &pixel, 4);
+    return v;
+}
+void put(HT_RGB32* out, std::uint32_t v) { std::memcpy(static_cast<void*>(out), &v, 4); }
+
 #if defined(__SSE2__)
-template <int Bpp>
-__m128i load_pixel(const std::uint8_t* p) {
-    std::uint32_t v = 0;
-    std::memcpy(&v, p, Bpp);
-    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(v)), _mm_setzero_si128());
-}
-template <int Bpp>
-void store_pixel(std::uint8_t* p, __m128i v) {
-    const auto bytes = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
-    std::memcpy(p, &bytes, Bpp);
-}
+// A pixel's four bytes in 16-bit lanes, so that sums and differences do not wrap.
+__m128i lanes(std::uint32_t v) { return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(v)), _mm_setzero_si128()); }
+std::uint32_t packed(__m128i v) { return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, v))); }
 __m128i abs16(__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v)); }
 // Where `mask` is set, `yes`, else `no`.
 __m128i pick(__m128i mask, __m128i yes, __m128i no) {
@@ -108,21 +124,32 @@ __m128i pick(__m128i mask, __m128i yes, __m128i no) {
 }
 
 // The Paeth filter undone a pixel at a time, its bytes side by side in 16-bit lanes: the
-// choice is made per byte, as paeth() makes it.
+// choice is made per byte, as PNG's predictor makes it; the left pixel stays in a register.
 template <int Bpp>
-void unpaeth(std::uint8_t* row, const std::uint8_t* prior, std::size_t bytes) {
+void unpaeth(const std::uint8_t* row, const HT_RGB32* prior, HT_RGB32* out, std::size_t width, std::uint32_t fill) {
     const __m128i low_byte = _mm_set1_epi16(0xff);
     __m128i a = _mm_setzero_si128(), c = a;
-    for (std::size_t i = 0; i < bytes; i += Bpp) {
-        const __m128i b = load_pixel<Bpp>(prior + i);
+    for (std::size_t x = 0; x < width; ++x, row += Bpp) {
+        const __m128i b = lanes(bits_of(prior[x]));
         const __m128i b_c = _mm_sub_epi16(b, c), a_c = _mm_sub_epi16(a, c);
         const __m128i pa = abs16(b_c), pb = abs16(a_c), pc = abs16(_mm_add_epi16(b_c, a_c));
         const __m128i least = _mm_min_epi16(_mm_min_epi16(pa, pb), pc);
-        const __m128i nearest =
-            pick(_mm_cmpeq_epi16(least, pa), a, pick(_mm_cmpeq_epi16(least, pb), b, c));
-        a = _mm_and_si128(_mm_add_epi16(load_pixel<Bpp>(row + i), nearest), low_byte);
-        store_pixel<Bpp>(row + i, a);
+        const __m128i nearest = pick(_mm_cmpeq_epi16(least, pa), a, pick(_mm_cmpeq_epi16(least, pb), b, c));
+        a = _mm_and_si128(_mm_add_epi16(lanes(file_order<Bpp>(row)), nearest), low_byte);
+        put(out + x, packed(a) | fill);
         c = b;
+    }
+}
+
+// The average filter undone a pixel at a time, as unpaeth.
+template <int Bpp>
+void unaverage(const std::uint8_t* row, const HT_RGB32* prior, HT_RGB32* out, std::size_t width, std::uint32_t fill) {
+    const __m128i low_byte = _mm_set1_epi16(0xff);
+    __m128i a = _mm_setzero_si128();
+    for (std::size_t x = 0; x < width; ++x, row += Bpp) {
+        const __m128i mean = _mm_srli_epi16(_mm_add_epi16(a, lanes(bits_of(prior[x]))), 1);
+        a = _mm_and_si128(_mm_add_epi16(lanes(file_order<Bpp>(row)), mean), low_byte);
+        put(out + x, packed(a) | fill);
     }
 }
 #else
@@ -131,68 +158,93 @@ int paeth(int a, int b, int c) {
     const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
     return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
 }
+// Each byte of a pixel from those of its neighbours.
+template <class Predict>
+std::uint32_t per_byte(std::uint32_t raw, std::uint32_t a, std::uint32_t b, std::uint32_t c, Predict predict) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < 32; i += 8)
+        v |= ((raw >> i) + predict(a >> i & 0xff, b >> i & 0xff, c >> i & 0xff) & 0xffu) << i;
+    return v;
+}
 
 template <int Bpp>
-void unpaeth(std::uint8_t* row, const std::uint8_t* prior, std::size_t bytes) {
-    for (std::size_t i = 0; i < Bpp && i < bytes; ++i) row[i] = static_cast<std::uint8_t>(row[i] + prior[i]);
-    for (std::size_t i = Bpp; i < bytes; ++i)
-        row[i] = static_cast<std::uint8_t>(row[i] + paeth(row[i - Bpp], prior[i], prior[i - Bpp]));
+void unpaeth(const std::uint8_t* row, const HT_RGB32* prior, HT_RGB32* out, std::size_t width, std::uint32_t fill) {
+    std::uint32_t a = 0, c = 0;
+    for (std::size_t x = 0; x < width; ++x, row += Bpp) {
+        const std::uint32_t b = bits_of(prior[x]);
+        a = per_byte(file_order<Bpp>(row), a, b, c, [](int l, int u, int ul) { return paeth(l, u, ul); });
+        put(out + x, a | fill);
+        c = b;
+    }
+}
+
+template <int Bpp>
+void unaverage(const std::uint8_t* row, const HT_RGB32* prior, HT_RGB32* out, std::size_t width, std::uint32_t fill) {
+    std::uint32_t a = 0;
+    for (std::size_t x = 0; x < width; ++x, row += Bpp) {
+        a = per_byte(file_order<Bpp>(row), a, bits_of(prior[x]), 0, [](int l, int u, int) { return (l + u) / 2; });
+        put(out + x, a | fill);
+    }
 }
 #endif
 
-// Undoes a row's filter in place; `prior` is the row above, already undone (zeros above the
-// first). False for a filter PNG does not have.
+// Adds two pixels byte by byte, each byte wrapping on its own.
+std::uint32_t add_bytes(std::uint32_t x, std::uint32_t y) {
+    return ((x & 0x7f7f7f7fu) + (y & 0x7f7f7f7fu)) ^ ((x ^ y) & 0x80808080u);
+}
+
+// Undoes a filtered row's filter into HT_RGB32 pixels, opaque where the file has no alpha;
+// `prior` is the row above, already undone (zeros above the first). False for a filter PNG
+// does not have.
 template <int Bpp>
-bool unfilter(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* prior, std::size_t bytes) {
+bool unfilter(std::uint8_t filter, const std::uint8_t* row, const HT_RGB32* prior, HT_RGB32* out, std::size_t width) {
+    const std::uint32_t fill = Bpp == 3 ? 0xff000000u : 0;
+    std::uint32_t left = 0;
     switch (filter) {
         case 0:
+            for (std::size_t x = 0; x < width; ++x, row += Bpp) put(out + x, file_order<Bpp>(row) | fill);
             return true;
         case 1:
-            for (std::size_t i = Bpp; i < bytes; ++i) row[i] = static_cast<std::uint8_t>(row[i] + row[i - Bpp]);
+            for (std::size_t x = 0; x < width; ++x, row += Bpp) {
+                left = add_bytes(file_order<Bpp>(row), left);
+                put(out + x, left | fill);
+            }
             return true;
         case 2:
-            for (std::size_t i = 0; i < bytes; ++i) row[i] = static_cast<std::uint8_t>(row[i] + prior[i]);
+            for (std::size_t x = 0; x < width; ++x, row += Bpp) put(out + x, add_bytes(file_order<Bpp>(row), bits_of(prior[x])) | fill);
             return true;
         case 3:
-            for (std::size_t i = 0; i < Bpp && i < bytes; ++i) row[i] = static_cast<std::uint8_t>(row[i] + prior[i] / 2);
-            for (std::size_t i = Bpp; i < bytes; ++i)
-                row[i] = static_cast<std::uint8_t>(row[i] + (row[i - Bpp] + prior[i]) / 2);
+            unaverage<Bpp>(row, prior, out, width, fill);
             return true;
         case 4:
-            unpaeth<Bpp>(row, prior, bytes);
+            unpaeth<Bpp>(row, prior, out, width, fill);
             return true;
         default:
             return false;
     }
 }
 
-// One unfiltered row as HT_RGB32 pixels.
+// The unfiltering thread: every block's rows made pixels and handed to the writer, in order.
+// Empty, or why it stopped.
 template <int Bpp>
-void to_pixels(const std::uint8_t* row, HT_RGB32* out, std::size_t width) {
-    for (std::size_t x = 0; x < width; ++x, row += Bpp)
-        out[x] = HT_RGB32::rgb(row[0], row[1], row[2], Bpp == 4 ? row[3] : 255);
-}
-
-// The row thread: every block's rows unfiltered, made pixels and stored, in order. Empty, or
-// why it stopped.
-template <int Bpp>
-std::string store_rows(Row_Blocks& blocks, const Png_Layout& layout, HT_Picture_Spool& spool,
-                       std::vector<std::uint8_t>& prior, std::vector<HT_RGB32>& pixels) {
-    const std::size_t bytes = std::size_t{layout.width} * Bpp, stride = bytes + 1;
-    std::size_t rows = 0;
-    while (std::uint8_t* block = blocks.next_filled(rows)) {
-        const std::uint8_t* above = prior.data();
-        for (std::size_t r = 0; r < rows; ++r) {
-            std::uint8_t* row = block + r * stride;
-            if (!unfilter<Bpp>(row[0], row + 1, above, bytes)) return "bad adaptive filter value";
-            to_pixels<Bpp>(row + 1, pixels.data() + r * layout.width, layout.width);
-            above = row + 1;
+std::string unfilter_rows(Row_Blocks& blocks, std::size_t width, HT_Spool_Writer& writer) {
+    const std::size_t stride = width * Bpp + 1;
+    std::vector<HT_RGB32> prior(width, HT_RGB32{0, 0, 0, 0});  // the row above the block's first
+    while (const auto block = blocks.next_filled()) {
+        HT_RGB32* pixels = writer.room();
+        if (!pixels) return "the decoded rows cannot be stored";
+        const HT_RGB32* above = prior.data();
+        for (std::size_t r = 0; r < block->rows; ++r) {
+            const std::uint8_t* row = block->bytes + r * stride;
+            HT_RGB32* out = pixels + r * width;
+            if (!unfilter<Bpp>(row[0], row + 1, above, out, width)) return "bad adaptive filter value";
+            above = out;
         }
-        std::memcpy(prior.data(), above, bytes);  // the block goes back to be filled again
         blocks.taken();
-        if (!spool.append_rows(pixels.data(), static_cast<std::int32_t>(rows))) return "the decoded rows cannot be stored";
+        if (block->rows > 0) std::copy(above, above + width, prior.begin());
+        writer.hand_over(static_cast<std::int32_t>(block->rows));
     }
-    return {};
+    return writer.finish() ? std::string() : "the decoded rows cannot be stored";
 }
 
 std::string isal_failure(int result) {
@@ -225,89 +277,153 @@ std::string checked_end(inflate_state& state) {
     return {};
 }
 
-// The inflater: the IDAT chunks from `chunk` on, their CRCs, and the filtered rows handed
-// over a block at a time until `total` bytes of them are made. Empty, or why it stopped.
-std::string inflate_rows(std::FILE* file, long chunk, std::uint64_t total, std::size_t stride, Row_Blocks& blocks) {
-    if (std::fseek(file, chunk, SEEK_SET) != 0) return "Read Error";
+// The compressed stream of the IDAT chunks from `chunk` on, the zlib header left out. Each
+// chunk's CRC is checked once its data has been read and more is asked for.
+class Idat_Stream {
+public:
+    Idat_Stream(std::FILE* file, long chunk) : m_file(file) {
+        if (std::fseek(file, chunk, SEEK_SET) != 0) m_failure = "Read Error";
+    }
+
+    // Up to `room` bytes into `to`, from one chunk; 0 once the IDAT chunks end or at a fault
+    // (then failure() says what).
+    std::size_t read(std::uint8_t* to, std::size_t room) {
+        for (;;) {
+            if (!m_failure.empty() || m_ended || (m_left == 0 && !next_chunk())) return 0;
+            const std::size_t n = take(to, std::min<std::size_t>(m_left, room));
+            if (n == 0) {
+                m_failure = "Read Error";
+                return 0;
+            }
+            m_left -= static_cast<std::uint32_t>(n);
+            m_crc = crc32_gzip_refl(m_crc, to, n);
+            const std::size_t header = std::min(m_header, n);
+            m_header -= header;
+            if (header == n) continue;
+            std::memmove(to, to + header, n - header);
+            return n - header;
+        }
+    }
+    const std::string& failure() const { return m_failure; }
+
+private:
+    // Past the chunk read (its CRC checked) to the next one's data; false at the end of the
+    // IDAT chunks or a fault.
+    bool next_chunk() {
+        std::uint8_t bytes[8];
+        if (m_in_chunk) {
+            if (!take_all(bytes, 4)) return fail("Read Error");
+            if (big_endian(bytes) != m_crc) return fail("IDAT: CRC error");
+        }
+        if (!take_all(bytes, 8)) return fail("Read Error");
+        if (std::memcmp(bytes + 4, "IDAT", 4) != 0) {
+            m_ended = true;
+            return false;
+        }
+        m_left = big_endian(bytes);
+        m_crc = crc32_gzip_refl(0, bytes + 4, 4);
+        m_in_chunk = true;
+        return true;
+    }
+    bool fail(const char* why) {
+        m_failure = why;
+        return false;
+    }
+    // Up to `n` bytes of the file from the buffer, refilled a megabyte at a time: a photo's
+    // chunks are a few kilobytes each, and reading their heads through the stream's own small
+    // buffer costs a system call or two a chunk. 0 at the end of the file.
+    std::size_t take(std::uint8_t* to, std::size_t n) {
+        if (m_at == m_end) {
+            m_at = 0;
+            m_end = std::fread(m_buffer.data(), 1, m_buffer.size(), m_file);
+        }
+        n = std::min(n, m_end - m_at);
+        std::memcpy(to, m_buffer.data() + m_at, n);
+        m_at += n;
+        return n;
+    }
+    bool take_all(std::uint8_t* to, std::size_t n) {
+        for (std::size_t got; n > 0; to += got, n -= got)
+            if ((got = take(to, n)) == 0) return false;
+        return true;
+    }
+
+    std::FILE* m_file;
+    std::vector<std::uint8_t> m_buffer = std::vector<std::uint8_t>(std::size_t{1} << 20);
+    std::size_t m_at = 0, m_end = 0;  // the buffer's bytes not yet taken
+    std::uint32_t m_left = 0, m_crc = 0;  // of the chunk being read
+    std::size_t m_header = 2;             // the zlib header's bytes still to leave out
+    bool m_in_chunk = false, m_ended = false;
+    std::string m_failure;
+};
+
+// The inflater: the IDAT stream inflated by ISA-L and the filtered rows handed over a block at
+// a time until `total` bytes of them are made. Empty, or why it stopped.
+std::string inflate_rows(Idat_Stream& idat, std::uint64_t total, std::size_t stride, Row_Blocks& blocks) {
     auto state = std::make_unique<inflate_state>();
     isal_inflate_init(state.get());
     state->crc_flag = ISAL_ZLIB_NO_HDR_VER;  // the header is checked beforehand, the Adler-32 at the end here
-    std::vector<unsigned char> input(256 * 1024);
-    std::size_t header = 2;  // the zlib header's bytes still to skip
+    std::vector<std::uint8_t> input(256 * 1024);
     std::uint64_t made = 0;
     std::uint8_t* block = blocks.next_to_fill();
     std::size_t in_block = 0;
     while (block) {
-        unsigned char head[8];
-        if (std::fread(head, 1, 8, file) != 8) return "Read Error";
-        if (std::memcmp(head + 4, "IDAT", 4) != 0) return "Not enough image data";
-        std::uint32_t left = big_endian(head);
-        std::uint32_t crc = crc32_gzip_refl(0, head + 4, 4);
-        while (left > 0) {
-            const std::size_t n = std::fread(input.data(), 1, std::min<std::size_t>(left, input.size()), file);
-            if (n == 0) return "Read Error";
-            left -= static_cast<std::uint32_t>(n);
-            crc = crc32_gzip_refl(crc, input.data(), n);
-            const std::size_t skipped = std::min(header, n);
-            header -= skipped;
-            state->next_in = input.data() + skipped;
-            state->avail_in = static_cast<std::uint32_t>(n - skipped);
-            for (;;) {
-                const auto room = static_cast<std::uint32_t>(std::min<std::uint64_t>(blocks.block_bytes() - in_block, total - made));
-                state->next_out = block + in_block;
-                state->avail_out = room;
-                const int result = isal_inflate(state.get());
-                const std::size_t produced = room - state->avail_out;
-                in_block += produced, made += produced;
-                if (result < 0) return isal_failure(result);
-                if (in_block == blocks.block_bytes() || made == total) {
-                    blocks.filled(in_block / stride);
-                    if (made == total) return checked_end(*state);
-                    block = blocks.next_to_fill();
-                    in_block = 0;
-                    if (!block) return {};
-                    continue;
-                }
-                if (state->block_state == ISAL_BLOCK_FINISH) return "Not enough image data";
-                if (state->avail_in == 0) break;
+        const std::size_t n = idat.read(input.data(), input.size());
+        if (n == 0) return idat.failure().empty() ? "Not enough image data" : idat.failure();
+        state->next_in = input.data();
+        state->avail_in = static_cast<std::uint32_t>(n);
+        for (;;) {
+            const auto room = static_cast<std::uint32_t>(std::min<std::uint64_t>(blocks.block_bytes() - in_block, total - made));
+            state->next_out = block + in_block;
+            state->avail_out = room;
+            const int result = isal_inflate(state.get());
+            const std::size_t produced = room - state->avail_out;
+            in_block += produced, made += produced;
+            if (result < 0) return isal_failure(result);
+            if (in_block == blocks.block_bytes() || made == total) {
+                blocks.filled(in_block / stride);
+                if (made == total) return checked_end(*state);
+                block = blocks.next_to_fill();
+                in_block = 0;
+                if (!block) return {};
+                continue;
             }
+            if (state->block_state == ISAL_BLOCK_FINISH) return "Not enough image data";
+            if (state->avail_in == 0) break;
         }
-        unsigned char stored[4];
-        if (std::fread(stored, 1, 4, file) != 4) return "Read Error";
-        if (big_endian(stored) != crc) return "IDAT: CRC error";
     }
     return {};
 }
 
 template <int Bpp>
 void read_rows(std::FILE* file, long chunk, const Png_Layout& layout, HT_Picture_Spool& spool) {
-    const std::size_t stride = 1 + std::size_t{layout.width} * Bpp;
-    const std::size_t block_rows = std::max<std::size_t>(1, (std::size_t{1} << 20) / stride);
+    const std::size_t width = layout.width, stride = 1 + width * Bpp;
+    const std::size_t block_rows = std::max<std::size_t>(1, (std::size_t{1} << 18) / stride);  // blocks kept in the cores' caches
     Row_Blocks blocks(block_rows * stride);
-    std::vector<std::uint8_t> prior(stride - 1, 0);
-    std::vector<HT_RGB32> pixels(block_rows * layout.width);
-    std::string stored;
-    std::thread row_thread([&] {
+    HT_Spool_Writer writer(spool, static_cast<std::int32_t>(width), static_cast<std::int32_t>(block_rows));
+    std::string unfiltered;
+    std::thread unfiltering([&] {
         try {
-            stored = store_rows<Bpp>(blocks, layout, spool, prior, pixels);
+            unfiltered = unfilter_rows<Bpp>(blocks, width, writer);
         } catch (...) {  // rows kept in memory, without a temporary file, that memory cannot hold
-            stored = "the decoded rows cannot be stored";
+            unfiltered = "the decoded rows cannot be stored";
         }
-        if (!stored.empty()) blocks.give_up();
+        if (!unfiltered.empty()) blocks.give_up();
     });
     std::string inflated;
     try {
-        inflated = inflate_rows(file, chunk, std::uint64_t{layout.height} * stride, stride, blocks);
+        Idat_Stream idat(file, chunk);
+        inflated = inflate_rows(idat, std::uint64_t{layout.height} * stride, stride, blocks);
     } catch (...) {
         blocks.give_up();
-        row_thread.join();
+        unfiltering.join();
         throw;
     }
     if (inflated.empty()) blocks.finish();
     else blocks.give_up();
-    row_thread.join();
-    // The rows thread stops at a fault in rows made before the inflater's fault, if any.
-    if (!stored.empty()) throw Image_Error("PNG: " + stored);
+    unfiltering.join();
+    // The unfiltering stops at a fault in rows made before the inflater's fault, if any.
+    if (!unfiltered.empty()) throw Image_Error("PNG: " + unfiltered);
     if (!inflated.empty()) throw Image_Error("PNG: " + inflated);
 }
 

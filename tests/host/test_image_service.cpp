@@ -3,6 +3,10 @@
 // the clip polygon, bands that join up, the budget and failures.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -13,6 +17,7 @@
 #include "host/image.h"
 #include "host/memory.h"
 #include "host/picture_spool.h"
+#include "host/spool_writer.h"
 #include "host/rendition.h"
 
 namespace {
@@ -379,6 +384,55 @@ TEST(Picture_Spool, RowsAppendedInRunsOrRewrittenInPlaceReadBack) {
         else ::setenv("TMPDIR", kept.c_str(), 1);
         expect_rows_appended_and_rewritten(*spool);
     }
+}
+
+// Rows handed to a spool writer a block at a time, the last block short, are stored in the
+// order given; once the file refuses a write, the writer gives no more room and says so.
+TEST(Spool_Writer, StoresBlocksInOrderAndStopsAtAFailedWrite) {
+    const std::int32_t w = 7, block = 3, rows = 3 * 5 + 2;
+    auto pixel = [](std::int32_t x, std::int32_t y) { return HT_RGB32::rgb(std::uint8_t(x), std::uint8_t(y), 1, 2); };
+    HT_Picture_Spool spool(w);
+    {
+        HT_Spool_Writer writer(spool, w, block);
+        for (std::int32_t y0 = 0; y0 < rows; y0 += block) {
+            HT_RGB32* room = writer.room();
+            ASSERT_NE(nullptr, room);
+            const std::int32_t n = std::min(block, rows - y0);
+            for (std::int32_t y = 0; y < n; ++y)
+                for (std::int32_t x = 0; x < w; ++x) room[y * w + x] = pixel(x, y0 + y);
+            writer.hand_over(n);
+        }
+        ASSERT_TRUE(writer.finish());
+    }
+    ASSERT_EQ(rows, spool.rows());
+    std::vector<HT_RGB32> got(w);
+    for (std::int32_t y = 0; y < rows; ++y) {
+        ASSERT_TRUE(spool.read_row(y, got.data()));
+        for (std::int32_t x = 0; x < w; ++x) ASSERT_EQ(pixel(x, y), got[std::size_t(x)]) << x << "," << y;
+    }
+
+    // A file size limit makes the temporary file refuse its second block.
+    rlimit saved{};
+    ASSERT_EQ(0, ::getrlimit(RLIMIT_FSIZE, &saved));
+    const auto saved_signal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = static_cast<rlim_t>(w * block) * sizeof(HT_RGB32);
+    ASSERT_EQ(0, ::setrlimit(RLIMIT_FSIZE, &small));
+    bool refused = false;
+    {
+        HT_Picture_Spool limited(w);
+        HT_Spool_Writer writer(limited, w, block);
+        for (int i = 0; i < 20 && !refused; ++i) {  // the writer notices a block or a few after the refusal
+            HT_RGB32* room = writer.room();
+            refused = room == nullptr;
+            if (room) writer.hand_over(block);
+        }
+        if (!refused) refused = !writer.finish();
+        EXPECT_FALSE(writer.finish());
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, saved_signal);
+    EXPECT_TRUE(refused);
 }
 
 // A picture read from a source (here a spool) gives the bands of the same picture held in
