@@ -258,10 +258,20 @@ std::size_t pack_runs(const std::uint8_t* in, std::size_t n, std::uint8_t* out, 
         quiet = starts == 0 && (!repeat || equal >> 63 != 0);  // and the run goes on past these bytes
         const bool far = base + 80 <= n;  // 16 bytes can be read from every start of these 64
 #if HWY_TARGET != HWY_SCALAR
-        if (kBlocks && far && base > 0 && hwy::PopCount(starts) >= dense_starts) {
+        if (kBlocks && far && hwy::PopCount(starts) >= dense_starts) {
             const std::size_t first = base + static_cast<std::size_t>(hwy::Num0BitsBelowLS1Bit_Nonzero64(starts));
             const std::size_t last = base + 63 - static_cast<std::size_t>(hwy::Num0BitsAboveMS1Bit_Nonzero64(starts));
-            if (!header && first - start <= chunk && base - start <= 64) {
+            const std::uint8_t* block = in + base;
+            alignas(16) std::uint8_t room[82];
+            if (base == 0) {
+                // The row's first bytes read from a copy after two bytes unlike them and each
+                // other, which neither begin nor end a run: a repeat at 0 starts in the block,
+                // a literal stretch at 0 is begun here.
+                room[1] = static_cast<std::uint8_t>(in[0] ^ 1), room[0] = static_cast<std::uint8_t>(room[1] ^ 1);
+                std::memcpy(room + 2, in, 80);
+                block = room + 2;
+                if (!repeat) header = to++;
+            } else if (!header && first - start <= chunk && base - start <= 64) {
                 // The run going on into these bytes begun as put_block_runs writes runs.
                 header = to;
                 if (repeat) {
@@ -271,9 +281,9 @@ std::size_t pack_runs(const std::uint8_t* in, std::size_t n, std::uint8_t* out, 
                     to += 1 + (base - start);
                 }
             }
-            if (header && first - start <= chunk) {
-                *header = run_header(first - start, repeat);
-                to = put_block_runs(to, in + base);
+            if (base == 0 || (header && first - start <= chunk)) {
+                if (header) *header = run_header(first - start, repeat);
+                to = put_block_runs(to, block);
                 // The last run's header: before the bytes kept from its start on.
                 header = to - 1 - hwy::PopCount(~equal_before >> (last - base));
                 start = last;
