@@ -10,6 +10,8 @@
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
+#include <cpuid.h>
+
 #include <array>
 #include <cstring>
 
@@ -154,6 +156,22 @@ HWY_INLINE V8 gray_as_they_lie(const std::uint8_t* from, V8& all) {
 #endif
 
 #if HWY_TARGET == HWY_AVX2
+// AMD's processors before Zen 3 (and Hygon's) run pext in microcode, hundreds of cycles each,
+// which would make the kernel below many times slower than the one it replaces there.
+bool pext_is_fast() {
+    static const bool fast = [] {
+        unsigned a = 0, b = 0, c = 0, d = 0;
+        if (!__get_cpuid(0, &a, &b, &c, &d)) return false;
+        const bool amd = (b == 0x68747541 && d == 0x69746e65 && c == 0x444d4163) ||  // AuthenticAMD
+                         (b == 0x6f677948 && d == 0x6e65476e && c == 0x656e6975);    // HygonGenuine
+        if (!amd) return true;
+        if (!__get_cpuid(1, &a, &b, &c, &d)) return false;
+        const unsigned family = (a >> 8 & 0xf) + (a >> 20 & 0xff);
+        return family >= 0x19;
+    }();
+    return fast;
+}
+
 // Colour planes of three-byte pixels, 64 pixels a step, while 64 can be read: the bytes
 // compared where they lie with the limits of their pixels' positions, the comparisons' bits
 // taken apart into the three planes, each byte's bits then put in pixel order. Answers the
@@ -275,7 +293,8 @@ bool planes_of(const std::uint8_t* limits, std::size_t n, const Pixels& pixels, 
     };
     std::size_t i = 0;
 #if HWY_TARGET == HWY_AVX2
-    if constexpr (kColor && kBytes == 3) i = interleaved_color_planes(limits, n, pixels.rows[0], planes, all);
+    if constexpr (kColor && kBytes == 3)
+        if (pext_is_fast()) i = interleaved_color_planes(limits, n, pixels.rows[0], planes, all);
 #endif
     for (; i + lanes <= n; i += lanes) store(pixels, i, n, planes, i / 8);
     if (i < n) {
