@@ -10,6 +10,8 @@
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
+#include <cpuid.h>
+
 #include <array>
 #include <cstring>
 
@@ -153,6 +155,97 @@ HWY_INLINE V8 gray_as_they_lie(const std::uint8_t* from, V8& all) {
 }
 #endif
 
+#if HWY_TARGET == HWY_AVX2
+// AMD's processors before Zen 3 (and Hygon's) run pext in microcode, hundreds of cycles each,
+// which would make the kernel below many times slower than the one it replaces there.
+bool pext_is_fast() {
+    static const bool fast = [] {
+        unsigned a = 0, b = 0, c = 0, d = 0;
+        if (!__get_cpuid(0, &a, &b, &c, &d)) return false;
+        const bool amd = (b == 0x68747541 && d == 0x69746e65 && c == 0x444d4163) ||  // AuthenticAMD
+                         (b == 0x6f677948 && d == 0x6e65476e && c == 0x656e6975);    // HygonGenuine
+        if (!amd) return true;
+        if (!__get_cpuid(1, &a, &b, &c, &d)) return false;
+        const unsigned family = (a >> 8 & 0xf) + (a >> 20 & 0xff);
+        return family >= 0x19;
+    }();
+    return fast;
+}
+
+// Colour planes of three-byte pixels, 64 pixels a step, while 64 can be read: the bytes
+// compared where they lie with the limits of their pixels' positions, the comparisons' bits
+// taken apart into the three planes, each byte's bits then put in pixel order. Answers the
+// pixels done; their components are and-ed into `all`.
+HWY_INLINE std::size_t interleaved_color_planes(const std::uint8_t* limits, std::size_t n, const std::uint8_t* from,
+                                                std::uint8_t* const* planes, V8& all) {
+    // Limits of 32 pixels' bytes (the same for the next 32): byte k takes that of pixel k / 3.
+    const __m256i sixteen = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(limits)));
+    const __m256i limit[3] = {
+        _mm256_shuffle_epi8(sixteen, _mm256_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5, 6, 6, 6, 7,
+                                                      7, 7, 8, 8, 8, 9, 9, 9, 10, 10)),
+        _mm256_shuffle_epi8(sixteen, _mm256_setr_epi8(10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15, 0,
+                                                      0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5)),
+        _mm256_shuffle_epi8(sixteen, _mm256_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10, 10, 11, 11, 11,
+                                                      12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15))};
+    // Every third bit, from bit 0, 1 and 2.
+    constexpr std::uint64_t third[3] = {0x9249249249249249u, 0x2492492492492492u, 0x4924924924924924u};
+    __m256i ones = all.raw;
+    // Held here: stores of plane bytes could otherwise change the pointers, as far as the
+    // compiler knows.
+    std::uint8_t* const to[3] = {planes[0], planes[1], planes[2]};
+    const auto inked = [&](const std::uint8_t* at, __m256i limit_here) HWY_ATTR __attribute__((always_inline)) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+        ones = _mm256_and_si256(ones, v);
+        return static_cast<std::uint64_t>(
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(v, limit_here), v))));
+    };
+    std::size_t i = 0;
+    for (; i + 64 <= n; i += 64) {
+        const std::uint8_t* at = from + 3 * i;
+        const std::uint64_t w0 = inked(at, limit[0]) | inked(at + 32, limit[1]) << 32;
+        const std::uint64_t w1 = inked(at + 64, limit[2]) | inked(at + 96, limit[0]) << 32;
+        const std::uint64_t w2 = inked(at + 128, limit[1]) | inked(at + 160, limit[2]) << 32;
+        // Byte 64 w + b holds component (64 w + b) % 3 of pixel (64 w + b) / 3.
+        const std::uint64_t first =
+            _pext_u64(w0, third[0]) | _pext_u64(w1, third[2]) << 22 | _pext_u64(w2, third[1]) << 43;
+        const std::uint64_t second =
+            _pext_u64(w0, third[1]) | _pext_u64(w1, third[0]) << 21 | _pext_u64(w2, third[2]) << 43;
+        const std::uint64_t third_plane =
+            _pext_u64(w0, third[2]) | _pext_u64(w1, third[1]) << 21 | _pext_u64(w2, third[0]) << 42;
+        std::memcpy(to[0] + i / 8, &first, 8);
+        std::memcpy(to[1] + i / 8, &second, 8);
+        std::memcpy(to[2] + i / 8, &third_plane, 8);
+    }
+    all = V8{ones};
+    // Pixel 0 of each byte to its most significant bit: each nibble reversed by a table.
+    const __m256i reversed_nibbles =
+        _mm256_setr_epi8(0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15, 0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3,
+                         11, 7, 15);
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    const auto reverse = [&](__m256i v) HWY_ATTR {
+        const __m256i low = _mm256_shuffle_epi8(reversed_nibbles, _mm256_and_si256(v, nibble));
+        const __m256i high = _mm256_shuffle_epi8(reversed_nibbles, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble));
+        return _mm256_or_si256(_mm256_slli_epi16(low, 4), high);
+    };
+    const std::size_t bytes = i / 8;
+    for (std::size_t j = 0; j < 3; ++j) {
+        std::size_t k = 0;
+        for (; k + 32 <= bytes; k += 32) {
+            auto* at = reinterpret_cast<__m256i*>(to[j] + k);
+            _mm256_storeu_si256(at, reverse(_mm256_loadu_si256(at)));
+        }
+        for (; k < bytes; k += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, to[j] + k, 8);
+            const __m256i v = reverse(_mm256_set1_epi64x(static_cast<long long>(word)));
+            word = static_cast<std::uint64_t>(_mm256_extract_epi64(v, 0));
+            std::memcpy(to[j] + k, &word, 8);
+        }
+    }
+    return i;
+}
+#endif
+
 // The gray of the N pixels of kBytes bytes from pixel i of n, their components and-ed into
 // `all`.
 template <std::size_t kBytes>
@@ -199,6 +292,10 @@ bool planes_of(const std::uint8_t* limits, std::size_t n, const Pixels& pixels, 
         }
     };
     std::size_t i = 0;
+#if HWY_TARGET == HWY_AVX2
+    if constexpr (kColor && kBytes == 3)
+        if (pext_is_fast()) i = interleaved_color_planes(limits, n, pixels.rows[0], planes, all);
+#endif
     for (; i + lanes <= n; i += lanes) store(pixels, i, n, planes, i / 8);
     if (i < n) {
         // The last, shorter stretch through buffers of a whole vector.

@@ -42,10 +42,12 @@ std::size_t pixels_of(std::int32_t count, int type) {
 }
 
 // Adds a transfer of `length` bytes, compressed when that is shorter: compressed straight into
-// the row's bytes, given up once it is no shorter, and then copied raw over it.
-void add_transfer(const std::uint8_t* bytes, std::size_t length, bool last, Encoded_Row& out) {
+// the row's bytes, given up once it is no shorter, and then copied raw over it. Dithered planes
+// hold many short runs, contone rows long ones.
+void add_transfer(const std::uint8_t* bytes, std::size_t length, bool last, Encoded_Row& out, bool plane = false) {
     std::uint8_t* to = out.bytes.room(pack_bits_output_bytes(length));
-    const std::size_t packed = pack_bits(bytes, length, to, length);
+    const std::size_t packed =
+        plane ? pack_bits_short_runs(bytes, length, to, length) : pack_bits(bytes, length, to, length);
     const bool compressed = packed < length;
     if (!compressed && length > 0) std::memcpy(to, bytes, length);
     const std::size_t size = compressed ? packed : length;
@@ -80,11 +82,11 @@ void encode_raster_row(const Raster_Row_Setup& setup, std::int32_t row_number, c
         const std::size_t b = (n + 7) / 8;
         if (setup.color_raster) {
             out.transfers[out.transfer_count++] = {false, false, false, 0};  // an empty first plane
-            add_transfer(planes[0], b, false, out);
-            add_transfer(planes[1], b, false, out);
-            add_transfer(planes[2], b, true, out);
+            add_transfer(planes[0], b, false, out, true);
+            add_transfer(planes[1], b, false, out, true);
+            add_transfer(planes[2], b, true, out, true);
         } else {
-            add_transfer(planes[0], b, true, out);
+            add_transfer(planes[0], b, true, out, true);
         }
         return;
     }

@@ -164,6 +164,32 @@ TEST(Dither, InterleavedPixelsGiveWhatComponentRowsGive) {
 }
 
 // Gray is exact for every weighted sum, with every instruction set.
+// One component short of white anywhere in a row of pixels of three or four bytes, in colour
+// and monochrome, with every instruction set: the row is not blank.
+TEST(Dither, OneComponentShortOfWhiteAnywhereMakesTheRowNotBlank) {
+    const dither::Ink_Limits limits = dither::ink_limits(built_table());
+    const std::size_t n = 200;  // whole steps of the widest kernel and a rest
+    for_each_vector_target([&] {
+        for (const std::size_t bytes : {3u, 4u}) {
+            std::vector<std::uint8_t> pixels(bytes * n, 255);
+            std::vector<std::uint8_t> planes[3];
+            for (auto& plane : planes) plane.assign(dither::plane_bytes(n), 0);
+            std::uint8_t* const to[3] = {planes[0].data(), planes[1].data(), planes[2].data()};
+            const dither::Pixels p{{pixels.data(), nullptr, nullptr}, bytes};
+            for (bool color : {true, false}) {
+                ASSERT_TRUE(dither::pixels_to_planes(limits, 0, n, color, p, to));
+                for (std::size_t k = 0; k < n; ++k)
+                    for (std::size_t j = 0; j < 3; ++j) {
+                        pixels[bytes * k + j] = 254;
+                        ASSERT_FALSE(dither::pixels_to_planes(limits, 0, n, color, p, to))
+                            << "pixel " << k << " component " << j << " bytes " << bytes << " colour " << color;
+                        pixels[bytes * k + j] = 255;
+                    }
+            }
+        }
+    });
+}
+
 TEST(Dither, GrayOfEveryValueOfEachComponent) {
     for_each_vector_target([] {
         std::vector<std::uint8_t> pixels;

@@ -14,9 +14,14 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes packed(const Bytes& in) {
+using Packer = std::size_t (*)(const std::uint8_t*, std::size_t, std::uint8_t*, std::size_t);
+
+// Both writers: the one for rows of long runs and the one for rows of short runs.
+constexpr Packer packers[] = {pack_bits, pack_bits_short_runs};
+
+Bytes packed(const Bytes& in, Packer pack = pack_bits) {
     Bytes output(pack_bits_output_bytes(in.size()));
-    const std::size_t n = pack_bits(in.data(), in.size(), output.data());
+    const std::size_t n = pack(in.data(), in.size(), output.data(), SIZE_MAX);
     output.resize(n);
     return output;
 }
@@ -103,21 +108,23 @@ TEST(Pack_Bits, LongLiteralStretchesGoInChunksOf124) {
 }
 
 TEST(Pack_Bits, DecodesBackToTheInput) {
-    std::mt19937 random(7);
-    for (std::size_t n : {1u, 2u, 3u, 127u, 128u, 129u, 1000u, 60000u, 120000u}) {
-        for (int density : {2, 5, 256}) {
-            Bytes in(n);
-            for (auto& b : in) b = static_cast<std::uint8_t>(random() % static_cast<unsigned>(density));
-            const Bytes out = packed(in);
-            EXPECT_LE(out.size(), pack_bits_output_bytes(n));
-            EXPECT_EQ(in, decoder::decompress_row(2, out)) << n << " " << density;
+    for (const Packer pack : packers) {
+        std::mt19937 random(7);
+        for (std::size_t n : {1u, 2u, 3u, 127u, 128u, 129u, 1000u, 60000u, 120000u}) {
+            for (int density : {2, 5, 256}) {
+                Bytes in(n);
+                for (auto& b : in) b = static_cast<std::uint8_t>(random() % static_cast<unsigned>(density));
+                const Bytes out = packed(in, pack);
+                EXPECT_LE(out.size(), pack_bits_output_bytes(n));
+                EXPECT_EQ(in, decoder::decompress_row(2, out)) << n << " " << density;
+            }
         }
+        // The worst case: a repeat of two and a single byte in turn.
+        Bytes worst;
+        for (int i = 0; i < 3000; ++i) worst.insert(worst.end(), {std::uint8_t(i % 200), std::uint8_t(i % 200), 255});
+        EXPECT_EQ(4 * worst.size() / 3, packed(worst, pack).size());
+        EXPECT_EQ(worst, decoder::decompress_row(2, packed(worst, pack)));
     }
-    // The worst case: a repeat of two and a single byte in turn.
-    Bytes worst;
-    for (int i = 0; i < 3000; ++i) worst.insert(worst.end(), {std::uint8_t(i % 200), std::uint8_t(i % 200), 255});
-    EXPECT_EQ(4 * worst.size() / 3, packed(worst).size());
-    EXPECT_EQ(worst, decoder::decompress_row(2, packed(worst)));
 }
 
 // Rows of every length around the vector widths, with repeats and literal stretches starting
@@ -125,27 +132,30 @@ TEST(Pack_Bits, DecodesBackToTheInput) {
 // a limit above it is given.
 TEST(Pack_Bits, MatchesTheRunTableWalkAndGivesUpOnlyAtItsLimit) {
     for_each_vector_target([] {
-        std::mt19937 random(11);
-        std::vector<std::size_t> lengths(300);
-        for (std::size_t n = 0; n < lengths.size(); ++n) lengths[n] = n;
-        lengths.insert(lengths.end(), {1000, 4099, 60000});
-        for (std::size_t n : lengths) {
-            for (int density : {2, 3, 16, 256}) {
-                Bytes in(n);
-                for (auto& b : in) b = static_cast<std::uint8_t>(random() % static_cast<unsigned>(density));
-                // Long repeats too, cut anywhere.
-                if (n > 10 && density == 16) std::fill(in.begin() + static_cast<long>(random() % n), in.end(), 4);
-                const Bytes expected = packed_by_run_table(in);
-                ASSERT_EQ(expected, packed(in)) << n << " " << density;
-                // Given up at a limit it cannot stay below, and not below one it can.
-                Bytes out(pack_bits_output_bytes(n));
-                EXPECT_EQ(expected.size(), pack_bits(in.data(), n, out.data(), expected.size() + 1)) << n;
-                EXPECT_GE(pack_bits(in.data(), n, out.data(), expected.size()), expected.size()) << n;
-                const std::size_t raw_limit = pack_bits(in.data(), n, out.data(), n);  // as rows are sent
-                if (expected.size() < n) {
-                    EXPECT_EQ(expected.size(), raw_limit) << n;
-                } else {
-                    EXPECT_GE(raw_limit, n) << n;
+        for (const Packer pack : packers) {
+            std::mt19937 random(11);
+            std::vector<std::size_t> lengths(300);
+            for (std::size_t n = 0; n < lengths.size(); ++n) lengths[n] = n;
+            lengths.insert(lengths.end(), {1000, 4099, 60000});
+            for (std::size_t n : lengths) {
+                for (int density : {2, 3, 16, 256}) {
+                    Bytes in(n);
+                    for (auto& b : in) b = static_cast<std::uint8_t>(random() % static_cast<unsigned>(density));
+                    // Long repeats too, cut anywhere.
+                    if (n > 10 && density == 16)
+                        std::fill(in.begin() + static_cast<long>(random() % n), in.end(), 4);
+                    const Bytes expected = packed_by_run_table(in);
+                    ASSERT_EQ(expected, packed(in, pack)) << n << " " << density;
+                    // Given up at a limit it cannot stay below, and not below one it can.
+                    Bytes out(pack_bits_output_bytes(n));
+                    EXPECT_EQ(expected.size(), pack(in.data(), n, out.data(), expected.size() + 1)) << n;
+                    EXPECT_GE(pack(in.data(), n, out.data(), expected.size()), expected.size()) << n;
+                    const std::size_t raw_limit = pack(in.data(), n, out.data(), n);  // as rows are sent
+                    if (expected.size() < n) {
+                        EXPECT_EQ(expected.size(), raw_limit) << n;
+                    } else {
+                        EXPECT_GE(raw_limit, n) << n;
+                    }
                 }
             }
         }
@@ -157,18 +167,22 @@ TEST(Pack_Bits, MatchesTheRunTableWalkAndGivesUpOnlyAtItsLimit) {
 // every instruction set.
 TEST(Pack_Bits, LongRunsAtEveryOffsetMatchTheRunTableWalk) {
     for_each_vector_target([] {
-        for (std::size_t length : {63u, 64u, 65u, 94u, 95u, 123u, 124u, 125u, 126u, 127u, 128u, 129u, 191u, 192u, 193u,
-                                   200u, 247u, 248u, 249u, 500u}) {
-            for (std::size_t offset = 0; offset < 70; ++offset) {
-                for (bool repeat : {true, false}) {
-                    for (std::size_t after : {40u, 1u, 0u}) {
-                        Bytes in;
-                        for (std::size_t i = 0; i < offset; ++i) in.push_back(static_cast<std::uint8_t>(i / 2));  // repeats of 2
-                        for (std::size_t i = 0; i < length; ++i)
-                            in.push_back(repeat ? 200 : static_cast<std::uint8_t>(i % 100 + 101));
-                        for (std::size_t i = 0; i < after; ++i) in.push_back(static_cast<std::uint8_t>(i / 3));
-                        const Bytes expected = packed_by_run_table(in);
-                        ASSERT_EQ(expected, packed(in)) << length << " " << offset << " " << repeat << " " << after;
+        for (const Packer pack : packers) {
+            for (std::size_t length : {63u, 64u, 65u, 94u, 95u, 123u, 124u, 125u, 126u, 127u, 128u, 129u, 191u, 192u,
+                                       193u, 200u, 247u, 248u, 249u, 500u}) {
+                for (std::size_t offset = 0; offset < 70; ++offset) {
+                    for (bool repeat : {true, false}) {
+                        for (std::size_t after : {40u, 1u, 0u}) {
+                            Bytes in;
+                            for (std::size_t i = 0; i < offset; ++i)
+                                in.push_back(static_cast<std::uint8_t>(i / 2));  // repeats of 2
+                            for (std::size_t i = 0; i < length; ++i)
+                                in.push_back(repeat ? 200 : static_cast<std::uint8_t>(i % 100 + 101));
+                            for (std::size_t i = 0; i < after; ++i) in.push_back(static_cast<std::uint8_t>(i / 3));
+                            const Bytes expected = packed_by_run_table(in);
+                            ASSERT_EQ(expected, packed(in, pack))
+                                << length << " " << offset << " " << repeat << " " << after;
+                        }
                     }
                 }
             }

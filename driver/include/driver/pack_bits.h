@@ -13,6 +13,11 @@ constexpr std::size_t pack_bits_output_bytes(std::size_t n) { return n + n / 3 +
 // Once the output has reached `limit` bytes it gives up and answers at least `limit`.
 std::size_t pack_bits(const std::uint8_t* data, std::size_t n, std::uint8_t* out, std::size_t limit = SIZE_MAX);
 
+// The same bytes, faster for rows of many short runs such as dithered planes; slower for rows
+// of long ones.
+std::size_t pack_bits_short_runs(const std::uint8_t* data, std::size_t n, std::uint8_t* out,
+                                 std::size_t limit = SIZE_MAX);
+
 // The same compression seen through a table of runs (run i: the number of identical bytes from
 // where run i - 1 ended, closed by a 0). From a run index: 0 at the closing 0; -m for a repeat
 // of m > 1 bytes; otherwise the number k of consecutive single-byte runs from the index (a
