@@ -1005,7 +1005,7 @@ bool Parallel_Inflater::Impl::hold_chunk(std::uint64_t index) {
 Input_View Parallel_Inflater::Impl::view_at(std::uint64_t bit) {
     const std::uint64_t index = bit / 8 / m_chunk_bytes;
     if (!hold_chunk(index)) {
-        if (m_read == 0) return {};
+        if (m_read == 0 || m_read - 1 < m_first_held) return {};
         Chunk& last = held(m_read - 1);  // past the input: the last chunk shows its end
         return last.view(m_chunk_bytes);
     }
@@ -1019,7 +1019,8 @@ void Parallel_Inflater::Impl::read_ahead(std::size_t most) {
 // Frees the chunks the chain has passed and no piece still shows.
 void Parallel_Inflater::Impl::release_passed() {
     if (!m_pieces.empty()) return;
-    std::uint64_t in_use = std::min(m_next_chunk, m_at->bit / 8 / m_chunk_bytes);
+    // The last chunk read stays: it shows where the input ends.
+    std::uint64_t in_use = std::min({m_next_chunk, m_at->bit / 8 / m_chunk_bytes, m_read ? m_read - 1 : 0});
     if (!m_taken.empty()) in_use = std::min(in_use, m_taken.front()->index);
     while (!m_chunks.empty() && m_first_held < in_use) {
         Chunk* c = m_chunks.front().get();
@@ -1116,7 +1117,7 @@ bool Parallel_Inflater::Impl::starts_here(const Chunk& c) {
 // its end the chain's. False where a marker names a byte before the stream.
 bool Parallel_Inflater::Impl::accept(Chunk& c) {
     const std::size_t wide = c.wide_count(), narrow = c.narrow_count();
-    const std::uint16_t* from = c.wide.data() + window_bytes;
+    const std::uint16_t* from = wide ? c.wide.data() + window_bytes : nullptr;
     if (wide && m_out < window_bytes) {  // near the stream's start a marker may name a byte before it
         const auto lowest = static_cast<std::uint16_t>(256 + window_bytes - m_out);
         for (std::size_t i = 0; i < wide; ++i)

@@ -214,6 +214,7 @@ TEST(ParallelInflate, HandsOutExpectedBytesAndChecksTheEndAsLibpng) {
     const Bytes stream = deflate_stream(photo, 6);
     Bytes trailing = stream;
     trailing.insert(trailing.end(), 3000, 0x5a);  // bytes after the stream are let pass
+    const Bytes chunks_exactly(stream.begin(), stream.begin() + 2 + 3 * 1024);  // ends where a chunk does
     Bytes bad_check = stream;
     ASSERT_GT(bad_check.size(), 6u);
     bad_check[bad_check.size() - 1] = static_cast<std::uint8_t>(bad_check[bad_check.size() - 1] ^ 1);
@@ -230,6 +231,7 @@ TEST(ParallelInflate, HandsOutExpectedBytesAndChecksTheEndAsLibpng) {
         {"wrong check value", bad_check, photo.size()},
         {"wrong check value, half asked", bad_check, photo.size() / 2},
         {"wrong check value, more asked", bad_check, photo.size() + 1},
+        {"cut at a chunk's end", chunks_exactly, photo.size()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
