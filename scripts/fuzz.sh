@@ -4,7 +4,7 @@
 # as it is. Crash, leak, timeout and out-of-memory inputs are written to
 # build-fuzz/artifacts/<target>/; any of them fails the run, naming the target and the file.
 #
-#   bash scripts/fuzz.sh [TARGET...]     targets: configuration drawing model_data images job_decoder document job_preview
+#   bash scripts/fuzz.sh [TARGET...]     targets: configuration drawing model_data images job_decoder document job_preview inflate
 #
 # FUZZ_BUILD=0 skips setup and build (for several runs at once on one build); FUZZ_WORKERS runs
 # that many fuzzing processes per target (default 1).
@@ -13,7 +13,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-fuzz"
 seconds="${FUZZ_SECONDS:-30}"
 workers="${FUZZ_WORKERS:-1}"
-all_targets=(configuration drawing model_data images job_decoder document job_preview)
+all_targets=(configuration drawing model_data images job_decoder document job_preview inflate)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all_targets[@]}")
 

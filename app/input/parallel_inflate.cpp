@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <condition_variable>
 #include <cstring>
@@ -614,41 +615,55 @@ struct Chunk {
 // Whether the quick look at 57 bits at a place can be a dynamic block's header: not final, the
 // counts in range, the code-length code's first lengths not over-subscribed.
 bool may_open_dynamic_block(std::uint64_t w) {
+    // The code space four 3-bit lengths take, of 128.
+    static const auto kraft_of_four = [] {
+        std::array<std::uint16_t, 4096> t{};
+        for (unsigned v = 0; v < 4096; ++v)
+            for (unsigned i = 0; i < 4; ++i)
+                if (const unsigned len = v >> (3 * i) & 7) t[v] = static_cast<std::uint16_t>(t[v] + (128u >> len));
+        return t;
+    }();
     if ((w & 7) != 4 || (w >> 3 & 31) > 29 || (w >> 8 & 31) > 29) return false;
     const unsigned ncode = static_cast<unsigned>(w >> 13 & 15) + 4, seen = std::min(ncode, 13u);
-    unsigned kraft = 0;
-    for (unsigned i = 0; i < seen; ++i) {
-        const unsigned len = static_cast<unsigned>(w >> (17 + 3 * i) & 7);
-        if (len) kraft += 128u >> len;
-    }
+    std::uint64_t lengths = w >> 17;
+    unsigned kraft = 0, left = seen;
+    for (; left >= 4; left -= 4, lengths >>= 12) kraft += kraft_of_four[lengths & 4095];
+    kraft += kraft_of_four[lengths & ((1u << (3 * left)) - 1)];
     return seen == ncode ? kraft == 128 : kraft <= 128;
 }
 
-// Whether a block may start at `bit`: a dynamic header zlib takes, or a stored block's
-// lengths at the byte 10 bits on with three zero header bits before them. Sets `s` there.
-bool block_may_start(std::uint64_t bit, const Input_View& in, Inflate_State& s, bool& stored) {
+// Whether a dynamic block zlib takes starts at `bit`. Sets `s` there.
+bool dynamic_block_at(std::uint64_t bit, const Input_View& in, Inflate_State& s) {
     const std::uint64_t rel = bit - in.first_bit;
-    const std::uint64_t w = load64(in.data + (rel >> 3)) >> (rel & 7);
-    if (may_open_dynamic_block(w)) {
-        s.bit = s.block_bit = bit, s.phase = Phase::block_start, s.blocks = 0;
-        if (read_block_header(s, in).stop == Stop::header_read && s.phase == Phase::huffman) {
-            stored = false;
-            return true;
-        }
-    }
-    if ((bit & 7) != 6) return false;
-    const std::uint64_t byte = (rel + 10) >> 3;
+    if (!may_open_dynamic_block(load64(in.data + (rel >> 3)) >> (rel & 7))) return false;
+    s.bit = s.block_bit = bit, s.phase = Phase::block_start, s.blocks = 0;
+    return read_block_header(s, in).stop == Stop::header_read && s.phase == Phase::huffman;
+}
+
+// Whether a stored block's lengths are at the byte 10 bits after `bit`, with three zero header
+// bits between. Sets `s` at its bytes.
+bool stored_block_at(std::uint64_t bit, const Input_View& in, Inflate_State& s) {
+    const std::uint64_t rel = bit - in.first_bit, byte = (rel + 10) >> 3;
     if (byte + 4 > in.bytes) return false;
     std::uint32_t lengths;
     std::memcpy(&lengths, in.data + byte, 4);
     if ((lengths & 0xffff) != (~lengths >> 16 & 0xffff)) return false;
+    const std::uint64_t w = load64(in.data + (rel >> 3)) >> (rel & 7);
     bool header = false;
     for (unsigned i = 0; i < 8; ++i) header |= (w >> i & 7) == 0;
     if (!header) return false;
     s.bit = in.first_bit + byte * 8 + 32, s.phase = Phase::stored, s.last = false;
     s.stored_left = lengths & 0xffff, s.blocks = 0, s.block_bit = bit;
-    stored = true;
     return true;
+}
+
+// Of the 48 places from bit 0 of `w` on, those where a dynamic block's first 13 bits may be:
+// not final, type 2, at most 29 extra length and distance codes (29 < 30, the two values
+// whose top four bits are all set).
+std::uint64_t dynamic_places(std::uint64_t w) {
+    const std::uint64_t too_many_lengths = (w >> 4) & (w >> 5) & (w >> 6) & (w >> 7);
+    const std::uint64_t too_many_distances = (w >> 9) & (w >> 10) & (w >> 11) & (w >> 12);
+    return ~w & ~(w >> 1) & (w >> 2) & ~too_many_lengths & ~too_many_distances & ((std::uint64_t{1} << 48) - 1);
 }
 
 // Decodes a chunk from c.state: values with markers first (unless it is the stream's first
@@ -863,16 +878,27 @@ void Parallel_Inflater::Impl::decode_chunk(Chunk& c) {
             run_chunk(c, in, stop_at, m_chunk_limit, first_room);
             return;
         }
+        // The places in 48-bit steps, a word's quick test picking the few to look at closely.
         const std::uint64_t end = in.first_bit + std::min(c.bytes, m_chunk_bytes) * 8;
-        for (std::uint64_t bit = in.first_bit; bit < end; ++bit) {
-            bool stored = false;
-            if (!block_may_start(bit, in, c.state, stored)) continue;
-            run_chunk(c, in, stop_at, m_chunk_limit, first_room);
-            if (c.stop == Stop::error && c.state.blocks < (stored ? 2u : 1u)) continue;
-            c.found = true, c.stored = stored;
-            c.start_low = bit;
-            c.start_high = stored ? bit + 7 : bit;
-            return;
+        for (std::uint64_t base = in.first_bit; base < end; base += 48) {
+            const std::uint64_t dynamic = dynamic_places(load64(in.data + (base - in.first_bit) / 8));
+            std::uint64_t places = dynamic | std::uint64_t{0x404040404040} /* bit ≡ 6 (mod 8): stored */;
+            for (; places; places &= places - 1) {
+                const unsigned p = static_cast<unsigned>(std::countr_zero(places));
+                const std::uint64_t bit = base + p;
+                if (bit >= end) break;
+                bool stored = false;
+                if (!(dynamic >> p & 1) || !dynamic_block_at(bit, in, c.state)) {
+                    if ((p & 7) != 6 || !stored_block_at(bit, in, c.state)) continue;
+                    stored = true;
+                }
+                run_chunk(c, in, stop_at, m_chunk_limit, first_room);
+                if (c.stop == Stop::error && c.state.blocks < (stored ? 2u : 1u)) continue;
+                c.found = true, c.stored = stored;
+                c.start_low = bit;
+                c.start_high = stored ? bit + 7 : bit;
+                return;
+            }
         }
     } catch (...) {  // out of memory: the chain decodes this part itself
     }

@@ -26,7 +26,9 @@ struct Inflate_Error : std::runtime_error {
 // How the stream is cut: chunks of compressed bytes (1 KiB at the least) and how many of them
 // are held at once, from the first whose bytes are not handed out (0: four per thread of the
 // pool, 8 MB of input on 8 threads). Memory is about 2 bytes per inflated byte of each chunk
-// in flight while the window before it is unknown: ~55 MiB for a photo on 8 threads.
+// in flight while the window before it is unknown: ~55 MiB for a photo on 8 threads. A chunk
+// stops after 4 times its size in inflated bytes; the rest of it is inflated serially, so a
+// stream that shrank more than that gains less.
 struct Parallel_Inflate_Tuning {
     std::size_t chunk_bytes = 256 * 1024;
     std::size_t chunks_in_flight = 0;
