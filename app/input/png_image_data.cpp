@@ -24,6 +24,7 @@
 #include "host/thread_pool.h"
 #include "image_file.h"
 #include "parallel_inflate.h"
+#include "read_ahead.h"
 
 namespace trv8::input {
 
@@ -409,13 +410,15 @@ struct Idat_Failure : std::runtime_error {
 // why it stopped.
 std::string inflate_rows_in_parallel(Idat_Stream& idat, std::uint64_t total, std::size_t stride, Row_Blocks& blocks,
                                      HT_Thread_Pool& pool, const Parallel_Inflate_Tuning& tuning) {
-    Parallel_Inflater inflater(
-        [&idat](std::uint8_t* to, std::size_t room) {
-            const std::size_t n = idat.read(to, room);
-            if (n == 0 && !idat.failure().empty()) throw Idat_Failure(idat.failure());
-            return n;
-        },
-        total, pool, tuning);
+    // The file is read and its chunks checked on a thread of their own: the calling thread
+    // hands the chunks of the stream to the pool's workers and takes back what they make.
+    Read_Ahead ahead([&idat](std::uint8_t* to, std::size_t room) {
+        const std::size_t n = idat.read(to, room);
+        if (n == 0 && !idat.failure().empty()) throw Idat_Failure(idat.failure());
+        return n;
+    });
+    Parallel_Inflater inflater([&ahead](std::uint8_t* to, std::size_t room) { return ahead.read(to, room); }, total,
+                               pool, tuning);
     std::uint8_t* block = blocks.next_to_fill();
     std::size_t in_block = 0;
     try {
