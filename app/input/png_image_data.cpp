@@ -10,6 +10,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,7 +21,10 @@
 #endif
 
 #include "host/spool_writer.h"
+#include "host/thread_pool.h"
 #include "image_file.h"
+#include "parallel_inflate.h"
+#include "read_ahead.h"
 
 namespace trv8::input {
 
@@ -395,6 +400,59 @@ std::string inflate_rows(Idat_Stream& idat, std::uint64_t total, std::size_t str
     return {};
 }
 
+// Thrown through the parallel inflater by the IDAT stream's reader.
+struct Idat_Failure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The inflater for many cores: the IDAT stream inflated on the threads of `pool` and the
+// filtered rows handed over a block at a time until `total` bytes of them are made. Empty, or
+// why it stopped.
+std::string inflate_rows_in_parallel(Idat_Stream& idat, std::uint64_t total, std::size_t stride, Row_Blocks& blocks,
+                                     HT_Thread_Pool& pool, const Parallel_Inflate_Tuning& tuning) {
+    // The file is read and its chunks checked on a thread of their own: the calling thread
+    // hands the chunks of the stream to the pool's workers and takes back what they make.
+    Read_Ahead ahead([&idat](std::uint8_t* to, std::size_t room) {
+        const std::size_t n = idat.read(to, room);
+        if (n == 0 && !idat.failure().empty()) throw Idat_Failure(idat.failure());
+        return n;
+    });
+    Parallel_Inflater inflater([&ahead](std::uint8_t* to, std::size_t room) { return ahead.read(to, room); }, total,
+                               pool, tuning);
+    std::uint8_t* block = blocks.next_to_fill();
+    std::size_t in_block = 0;
+    try {
+        while (block) {
+            const std::span<const std::uint8_t> bytes = inflater.next();
+            if (bytes.empty()) {
+                if (in_block > 0) blocks.filled(in_block / stride);
+                return {};
+            }
+            for (std::size_t at = 0; at < bytes.size() && block;) {
+                const std::size_t n = std::min(bytes.size() - at, blocks.block_bytes() - in_block);
+                std::memcpy(block + in_block, bytes.data() + at, n);
+                at += n, in_block += n;
+                if (in_block == blocks.block_bytes()) {
+                    blocks.filled(in_block / stride);
+                    block = blocks.next_to_fill();
+                    in_block = 0;
+                }
+            }
+        }
+    } catch (const Idat_Failure& failure) {
+        return failure.what();
+    } catch (const Inflate_Error& failure) {
+        const std::string why = failure.what();
+        return why == "Not enough image data" ? why : "IDAT: " + why;
+    }
+    return {};
+}
+
+Png_Data_Split& data_split() {
+    static Png_Data_Split split;
+    return split;
+}
+
 template <int Bpp>
 void read_rows(std::FILE* file, long chunk, const Png_Layout& layout, HT_Picture_Spool& spool) {
     const std::size_t width = layout.width, stride = 1 + width * Bpp;
@@ -413,7 +471,12 @@ void read_rows(std::FILE* file, long chunk, const Png_Layout& layout, HT_Picture
     std::string inflated;
     try {
         Idat_Stream idat(file, chunk);
-        inflated = inflate_rows(idat, std::uint64_t{layout.height} * stride, stride, blocks);
+        const std::uint64_t total = std::uint64_t{layout.height} * stride;
+        HT_Thread_Pool& pool = HT_Thread_Pool::shared();
+        const Png_Data_Split& split = data_split();
+        inflated = pool.threads() > 1 && total >= split.parallel_from_bytes
+                       ? inflate_rows_in_parallel(idat, total, stride, blocks, pool, split.inflate)
+                       : inflate_rows(idat, total, stride, blocks);
     } catch (...) {
         blocks.give_up();
         unfiltering.join();
@@ -438,6 +501,8 @@ bool png_image_data_is_plain(std::FILE* file, long chunk) {
     return big_endian(head) >= 2 && std::memcmp(head + 4, "IDAT", 4) == 0 && (cmf & 0x0f) == 8 && cmf >> 4 == 7 &&
            (cmf << 8 | flg) % 31 == 0 && (flg & 0x20) == 0;
 }
+
+void set_png_data_split_for_test(const Png_Data_Split& split) { data_split() = split; }
 
 void read_png_image_data(std::FILE* file, long chunk, const Png_Layout& layout, HT_Picture_Spool& spool) {
     if (layout.channels == 4) read_rows<4>(file, chunk, layout, spool);

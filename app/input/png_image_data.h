@@ -1,13 +1,16 @@
 #pragma once
 // The image data of a plain PNG (8-bit RGB or RGBA rows, not interlaced) read without libpng,
-// for large pictures: ISA-L inflates the IDAT chunks on the calling thread while a second
-// thread unfilters the rows and stores them, so the two halves of the decode overlap. libpng's
-// row reader does both on one thread through zlib, about twice as slowly on a large photo.
+// for large pictures: ISA-L inflates the IDAT chunks on the calling thread (or, for a large
+// stream on a machine of several processors, the parallel inflater on all of them), a second
+// thread undoes the rows' filters into pixels and a third stores them, so that the stages of
+// the decode overlap. libpng's row reader does all on one thread through zlib, several times as
+// slowly on a large photo.
 
 #include <cstdint>
 #include <cstdio>
 
 #include "host/picture_spool.h"
+#include "parallel_inflate.h"
 
 namespace trv8::input {
 
@@ -26,5 +29,15 @@ bool png_image_data_is_plain(std::FILE* file, long chunk);
 // reader gives with png_set_bgr and png_set_filler. As libpng, it stops as soon as the last
 // row is complete. Raises Image_Error with libpng's words for what libpng also refuses.
 void read_png_image_data(std::FILE* file, long chunk, const Png_Layout& layout, HT_Picture_Spool& spool);
+
+// From how many bytes of rows the image data is inflated on the shared thread pool's cores
+// (where it has more than one), and how the stream is cut there.
+struct Png_Data_Split {
+    std::uint64_t parallel_from_bytes = std::uint64_t{32} << 20;
+    // Chunks in flight bound the memory the inflater takes, whatever the number of cores.
+    Parallel_Inflate_Tuning inflate = {Parallel_Inflate_Tuning{}.chunk_bytes, 24};
+};
+// Test hook: small files take the many-core path when `parallel_from_bytes` is small.
+void set_png_data_split_for_test(const Png_Data_Split& split);
 
 }  // namespace trv8::input

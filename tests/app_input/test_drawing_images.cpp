@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/thread_pool.h"
 #include "image_fixtures.h"
+#include "png_image_data.h"
 #include "input/drawing.h"
 #include "recording_renderer.h"
 
@@ -216,6 +218,51 @@ protected:
         }
         EXPECT_FALSE(spool.image->picture_source->read_row(h, row.data()));
     }
+
+    // Damage that libpng refuses in the image data fails the spooled decode with the same
+    // message; the undamaged file gives the same rows.
+    void expect_damage_to_fail_as_in_the_whole_decode() {
+        const int w = 40, h = 30;
+        auto scanlines = [&](int rows, char filter) {
+            std::uint32_t noise = 12345;
+            std::string s;
+            for (int y = 0; y < rows; ++y) {
+                s += y == rows / 2 ? filter : char(y % 5);
+                for (int i = 0; i < w * 3; ++i) s += char((noise = noise * 1664525u + 1013904223u) >> 24);
+            }
+            return s;
+        };
+        const std::string good = testing::png_from_scanlines(w, h, scanlines(h, 1), 500);
+        ASSERT_GT(good.size(), 3000u);  // several IDAT chunks
+        std::string flipped_check = good;
+        flipped_check[flipped_check.size() - 20] ^= 0x01;  // the stream's Adler-32, at the end of the last IDAT
+        std::string flipped_data = good;
+        flipped_data[60] ^= 0x10;  // inside the first IDAT chunk's data
+        std::string flipped_crc = good;
+        flipped_crc[33 + 8 + 500] ^= 0x01;  // the first IDAT chunk's CRC
+        const struct {
+            const char* name;
+            std::string bytes;
+        } cases[] = {
+            {"bad filter", testing::png_from_scanlines(w, h, scanlines(h, 5), 500)},
+            {"too few rows", testing::png_from_scanlines(w, h, scanlines(h - 3, 1), 500)},
+            {"flipped check", flipped_check},
+            {"flipped data", flipped_data},
+            {"flipped crc", flipped_crc},
+        };
+        Drawing_Limits spool_all;
+        spool_all.held_image_pixels = 0;
+        const std::string primitive = R"({"type": "shared_image", "position": [0, 100], "file": "bad.png"})";
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            testing::write_bytes(folder / "bad.png", c.bytes);
+            const std::string whole = load_error(primitive);
+            EXPECT_NE("accepted", whole);
+            EXPECT_EQ(whole, load_error(primitive, spool_all));
+        }
+        testing::write_bytes(folder / "good.png", good);
+        expect_rows_of_the_whole_decode("good.png");
+    }
 };
 
 TEST_F(Spooled_Pictures, EveryKindOfPngHasThePixelsOfTheWholeDecode) {
@@ -361,47 +408,38 @@ TEST_F(Spooled_Pictures, RowImagesOfLargeFilesHaveTheSameRows) {
 }
 
 // Damage that libpng refuses in the image data fails the spooled decode with the same message.
-TEST_F(Spooled_Pictures, DamagedImageDataFailsAsInTheWholeDecode) {
-    const int w = 40, h = 30;
-    auto scanlines = [&](int rows, char filter) {
-        std::uint32_t noise = 12345;
-        std::string s;
-        for (int y = 0; y < rows; ++y) {
-            s += y == rows / 2 ? filter : char(y % 5);
-            for (int i = 0; i < w * 3; ++i) s += char((noise = noise * 1664525u + 1013904223u) >> 24);
+TEST_F(Spooled_Pictures, DamagedImageDataFailsAsInTheWholeDecode) { expect_damage_to_fail_as_in_the_whole_decode(); }
+
+// The many-core inflate (taken here by small files, their streams cut into kilobyte chunks)
+// gives the rows and the failures of the serial one: each filter, RGB and RGBA, the stream in
+// many chunks, a window smaller than the full one.
+TEST_F(Spooled_Pictures, ImageDataInflatedOnSeveralCoresGivesTheSameRowsAndFailures) {
+    if (HT_Thread_Pool::shared().threads() < 2) GTEST_SKIP() << "a single processor inflates serially";
+    Png_Data_Split split;
+    split.parallel_from_bytes = 0;
+    split.inflate.chunk_bytes = 1024;
+    set_png_data_split_for_test(split);
+    struct Default_Split {
+        ~Default_Split() { set_png_data_split_for_test({}); }
+    } restore;
+    testing::Png_Kind rgb, rgba;
+    rgb.width = 150, rgb.height = 90, rgb.color_type = PNG_COLOR_TYPE_RGB, rgb.bit_depth = 8;
+    rgba.width = 131, rgba.height = 70, rgba.color_type = PNG_COLOR_TYPE_RGB_ALPHA, rgba.bit_depth = 8;
+    std::vector<testing::Png_Kind> kinds;
+    for (int filter = 0; filter <= 4; ++filter)
+        for (testing::Png_Kind k : {rgb, rgba}) {
+            k.filter = filter;
+            kinds.push_back(k);
         }
-        return s;
-    };
-    const std::string good = testing::png_from_scanlines(w, h, scanlines(h, 1), 500);
-    ASSERT_GT(good.size(), 3000u);  // several IDAT chunks
-    std::string flipped_check = good;
-    flipped_check[flipped_check.size() - 20] ^= 0x01;  // the stream's Adler-32, at the end of the last IDAT
-    std::string flipped_data = good;
-    flipped_data[60] ^= 0x10;  // inside the first IDAT chunk's data
-    std::string flipped_crc = good;
-    flipped_crc[33 + 8 + 500] ^= 0x01;  // the first IDAT chunk's CRC
-    const struct {
-        const char* name;
-        std::string bytes;
-    } cases[] = {
-        {"bad filter", testing::png_from_scanlines(w, h, scanlines(h, 5), 500)},
-        {"too few rows", testing::png_from_scanlines(w, h, scanlines(h - 3, 1), 500)},
-        {"flipped check", flipped_check},
-        {"flipped data", flipped_data},
-        {"flipped crc", flipped_crc},
-    };
-    Drawing_Limits spool_all;
-    spool_all.held_image_pixels = 0;
-    const std::string primitive = R"({"type": "shared_image", "position": [0, 100], "file": "bad.png"})";
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        testing::write_bytes(folder / "bad.png", c.bytes);
-        const std::string whole = load_error(primitive);
-        EXPECT_NE("accepted", whole);
-        EXPECT_EQ(whole, load_error(primitive, spool_all));
+    kinds.push_back(rgba), kinds.back().idat_bytes = 61;
+    kinds.push_back(rgb), kinds.back().window_bits = 9;
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::string file = "many" + std::to_string(i) + ".png";
+        testing::write_png_kind(folder / file, kinds[i]);
+        expect_rows_of_the_whole_decode(file);
     }
-    testing::write_bytes(folder / "good.png", good);
-    expect_rows_of_the_whole_decode("good.png");
+    expect_damage_to_fail_as_in_the_whole_decode();
 }
 
 // A file cut short fails the same way spooled or whole.
