@@ -763,7 +763,7 @@ struct Parallel_Inflater::Impl {
     Source m_source;
     const std::uint64_t m_expected;
     HT_Thread_Pool& m_pool;
-    std::size_t m_chunk_bytes, m_lookahead, m_in_flight, m_chunk_limit, m_piece_bytes;
+    std::size_t m_chunk_bytes, m_lookahead, m_in_flight, m_chunk_limit, m_piece_bytes, m_spare_threads;
 
     std::deque<std::unique_ptr<Chunk>> m_chunks;  // held, in order
     std::vector<std::unique_ptr<Chunk>> m_spare;   // passed ones, for their buffers
@@ -796,6 +796,7 @@ Parallel_Inflater::Impl::Impl(Source source, std::uint64_t expected, HT_Thread_P
     m_chunk_bytes = std::max<std::size_t>(tuning.chunk_bytes, 1024);
     m_lookahead = std::min<std::size_t>(m_chunk_bytes, 128 * 1024);
     m_in_flight = tuning.chunks_in_flight ? tuning.chunks_in_flight : 4 * pool.threads();
+    m_spare_threads = tuning.spare_threads;
     m_chunk_limit = std::max<std::size_t>(4 * m_chunk_bytes, 256 * 1024);
     m_piece_bytes = std::clamp<std::size_t>(2 * m_chunk_bytes, 64 * 1024, 4 * 1024 * 1024);
 }
@@ -813,7 +814,8 @@ void Parallel_Inflater::Impl::start_workers() {
     if (m_pool.threads() < 2) return;
     // One long task per worker, so that chunks flow without a barrier between loops; a task
     // that lands on the calling thread (a pool run inline) returns at once.
-    m_workers_run = m_pool.start(std::max<std::size_t>(2, m_pool.threads() - 1), [this](std::size_t) { work(); });
+    const std::size_t workers = m_pool.threads() - 1;
+    m_workers_run = m_pool.start(std::max<std::size_t>(2, workers - std::min(workers, m_spare_threads)), [this](std::size_t) { work(); });
 }
 
 void Parallel_Inflater::Impl::stop_workers() {

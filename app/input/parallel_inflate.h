@@ -29,9 +29,12 @@ struct Inflate_Error : std::runtime_error {
 // in flight while the window before it is unknown: ~55 MiB for a photo on 8 threads. A chunk
 // stops after 4 times its size in inflated bytes; the rest of it is inflated serially, so a
 // stream that shrank more than that gains less.
+// `spare_threads` of the pool's are left to the consumer's own threads (0: the workers are
+// the pool's and the caller helps them while it waits).
 struct Parallel_Inflate_Tuning {
     std::size_t chunk_bytes = 256 * 1024;
     std::size_t chunks_in_flight = 0;
+    std::size_t spare_threads = 0;
 };
 
 // Inflates one zlib stream (its 2-byte header already checked and skipped by the caller) on the
