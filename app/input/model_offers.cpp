@@ -37,15 +37,35 @@ std::string joined(const std::vector<std::string>& values) {
     node.fail(value + " is not " + what + " of " + label + "; expected one of: " + joined(offered));
 }
 
-void check_size(const Json_Node& size, const HT_Std_Plotter_Definition& definition, const std::string& label) {
+const HT_Media_Capabilities* paper_sizes(const HT_Std_Plotter_Definition& definition) {
     const auto* caps = definition.get_plotter_capabilities();
-    const auto* media = caps ? caps->get_media_capabilities() : nullptr;
+    return caps ? caps->get_media_capabilities() : nullptr;
+}
+
+std::vector<std::string> size_names(const HT_Media_Capabilities* media) {
+    std::vector<std::string> names;
+    if (media)
+        for (const HT_Media_Size& s : media->sizes()) names.push_back(HT_Utf8(s.name));
+    return names;
+}
+
+void check_size(const Json_Node& size, const HT_Std_Plotter_Definition& definition, const std::string& label) {
+    const auto* media = paper_sizes(definition);
     const std::u16string name = HT_Utf16(size.value().get<std::string>());
     if (media && media->find_size(name)) return;
-    std::vector<std::string> offered;
-    if (media)
-        for (const HT_Media_Size& s : media->sizes()) offered.push_back(HT_Utf8(s.name));
-    refuse(size, "a paper size", label, offered);
+    refuse(size, "a paper size", label, size_names(media));
+}
+
+// Paper sizes of the file's own replace the model's; the size the configuration keeps (the
+// model's default, where the file names none) must be one of them, or the configuration would
+// save to a file that does not load.
+void check_kept_size(const Json_Node& sizes, const HT_Std_Plotter_Definition& definition) {
+    const auto* media = paper_sizes(definition);
+    const auto* config = definition.get_plotter_configuration();
+    const auto* chosen = config ? config->get_media_configuration() : nullptr;
+    if (!chosen || (media && media->find_size(chosen->size_name))) return;
+    sizes.fail("the paper size the configuration keeps, \"" + HT_Utf8(chosen->size_name) +
+               "\", is not among them; give \"media\": {\"size\": ...} one of: " + joined(size_names(media)));
 }
 
 void check_source(const Json_Node& source, std::int32_t device_id, const std::string& label) {
@@ -105,10 +125,13 @@ void check_model_offers(const Json_Node& root, const HT_Std_Plotter_Definition& 
                         const std::string& model_name) {
     const std::int32_t device_id = device_id_of(definition);
     const std::string label = model_label(model_name, device_id);
-    if (auto media = root.find("media")) {
-        if (auto size = media->find("size")) check_size(*size, definition, label);
+    const auto media = root.find("media");
+    const auto size = media ? media->find("size") : std::nullopt;
+    if (size) check_size(*size, definition, label);
+    else if (auto caps = root.find("capabilities"))
+        if (auto sizes = caps->find("media_sizes")) check_kept_size(*sizes, definition);
+    if (media)
         if (auto source = media->find("source")) check_source(*source, device_id, label);
-    }
     auto custom = root.find("custom");
     if (!custom) return;
     if (auto id = custom->find("Device_ID")) check_device_id(*id, definition, model_name);

@@ -456,6 +456,20 @@ TEST(Configuration, ValuesTheModelDoesNotOfferAreRefusedWithTheOnesItDoes) {
     EXPECT_EQ("accepted", load_error(R"({"capabilities": {"custom": {"Device_ID": 3}}, "custom": {"Device_ID": 3}})"));
 }
 
+// Paper sizes of the file's own must hold the size the configuration keeps, named or the
+// default's, or the configuration saves to a file that does not load.
+TEST(Configuration, OwnPaperSizesMustHoldTheSizeKept) {
+    EXPECT_EQ("c.json: capabilities.media_sizes: the paper size the configuration keeps, \"A1_縦\", is not among "
+              "them; give \"media\": {\"size\": ...} one of: User-Wide, A4縦",
+              load_error(R"({"capabilities": {"media_sizes": {"User-Wide": [914, 1200], "A4縦": [210, 297]}}})"));
+    for (const char* text : {R"({"capabilities": {"media_sizes": {"W": [914, 1200], "A1_縦": [594, 841]}}})",
+                             R"({"capabilities": {"media_sizes": {"W": [914, 1200]}}, "media": {"size": "W"}})"}) {
+        SCOPED_TRACE(text);
+        ASSERT_EQ("accepted", load_error(text));
+        EXPECT_EQ("accepted", load_error(save_configuration(*load_configuration(text, "c.json"))));
+    }
+}
+
 TEST(Configuration, ASizeWithoutAPrintableAreaKeepsTheMarginsOfTheSizeBefore) {
     // The default's A1_縦 (594 x 841) leaves 10 mm right and top.
     auto area = [](const std::string& text) {
