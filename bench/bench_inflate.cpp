@@ -23,18 +23,11 @@
 
 #include "host/thread_pool.h"
 #include "parallel_inflate.h"
+#include "photo_row.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-std::uint32_t hash(std::uint32_t x) {
-    x ^= x >> 16;
-    x *= 0x7feb352dU;
-    x ^= x >> 15;
-    x *= 0x846ca68bU;
-    return x ^ (x >> 16);
-}
 
 // make_photo's picture: smooth shading, texture and noise in every component; rows behind
 // PNG filter bytes as libpng's adaptive filtering leaves them (Sub or Paeth on most rows).
@@ -43,17 +36,7 @@ Bytes photo_rows(int width, int height) {
     out.reserve(std::size_t(height) * (3 * std::size_t(width) + 1));
     Bytes row(3 * std::size_t(width));
     for (int y = 0; y < height; ++y) {
-        const double v = double(y) / height;
-        for (int x = 0; x < width; ++x) {
-            const double u = double(x) / width;
-            const std::uint32_t n = hash(std::uint32_t(y) * 40503u + std::uint32_t(x));
-            for (int c = 0; c < 3; ++c) {
-                double s = 128 + 90 * std::sin(6.0 * u + 2.1 * c + 3 * v) * std::cos(4.0 * v - c) +
-                           25 * std::sin(x / 37.0 + c) * std::sin(y / 53.0);
-                s += int((n >> (8 * c)) & 15) - 7;
-                row[3 * std::size_t(x) + std::size_t(c)] = std::uint8_t(s < 0 ? 0 : s > 255 ? 255 : s);
-            }
-        }
+        bench_photo::photo_row(row, width, height, y);
         out.push_back(1);  // Sub
         for (std::size_t i = 0; i < row.size(); ++i) out.push_back(std::uint8_t(row[i] - (i >= 3 ? row[i - 3] : 0)));
     }

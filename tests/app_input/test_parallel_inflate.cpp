@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/thread_pool.h"
+#include "inflate_check.h"
 
 namespace {
 
@@ -25,10 +26,8 @@ HT_Thread_Pool& four_threads() {
     return pool;
 }
 
-struct Result {
-    Bytes bytes;
-    std::string message;
-};
+using trv8::input::inflate_check::Result;
+using trv8::input::inflate_check::zlib_inflate;
 
 // A stream written by zlib; `flush_every` bytes of input, a flush of kind `flush`.
 Bytes deflate_stream(const Bytes& data, int level, int strategy = Z_DEFAULT_STRATEGY, std::size_t flush_every = 0,
@@ -58,57 +57,11 @@ Bytes deflate_stream(const Bytes& data, int level, int strategy = Z_DEFAULT_STRA
     return out;
 }
 
-// zlib's inflate as libpng drives it: `expected` bytes of room; once they are made, the rest
-// of the stream only for its check value.
-Result zlib_inflate(const Bytes& stream, std::uint64_t expected) {
-    z_stream z{};
-    inflateInit(&z);
-    z.next_in = const_cast<Bytes::value_type*>(stream.data());
-    z.avail_in = static_cast<uInt>(stream.size());
-    Result result;
-    result.bytes.resize(expected);
-    z.next_out = result.bytes.data();
-    z.avail_out = static_cast<uInt>(expected);
-    int r = Z_OK;
-    while (z.avail_out > 0) {
-        r = inflate(&z, Z_NO_FLUSH);
-        if (r != Z_OK) break;
-    }
-    result.bytes.resize(z.total_out);
-    if (z.total_out < expected) {
-        result.message = r == Z_DATA_ERROR ? z.msg : "Not enough image data";
-    } else {
-        std::uint8_t scratch[4096];
-        while (r == Z_OK && z.avail_in > 0) {
-            z.next_out = scratch;
-            z.avail_out = sizeof scratch;
-            r = inflate(&z, Z_NO_FLUSH);
-        }
-        if (r == Z_DATA_ERROR && std::string(z.msg) == "incorrect data check") result.message = z.msg;
-    }
-    inflateEnd(&z);
-    return result;
-}
-
 // The parallel inflater over the stream past its header, given in uneven pieces.
 Result parallel_inflate(const Bytes& stream, std::uint64_t expected, std::size_t chunk_bytes,
                         HT_Thread_Pool& pool = four_threads(), std::size_t in_flight = 0) {
-    std::size_t at = 2;
-    auto source = [&](std::uint8_t* to, std::size_t room) {
-        const std::size_t n = std::min({room, stream.size() - at, 700 + at % 901});
-        std::memcpy(to, stream.data() + at, n);
-        at += n;
-        return n;
-    };
-    Result result;
-    try {
-        Parallel_Inflater inflater(source, expected, pool, {chunk_bytes, in_flight});
-        for (auto piece = inflater.next(); !piece.empty(); piece = inflater.next())
-            result.bytes.insert(result.bytes.end(), piece.begin(), piece.end());
-    } catch (const Inflate_Error& e) {
-        result.message = e.what();
-    }
-    return result;
+    return trv8::input::inflate_check::parallel_inflate(stream, expected, pool, {chunk_bytes, in_flight},
+                                                        [](std::size_t at) { return 700 + at % 901; });
 }
 
 std::uint32_t hash(std::uint32_t x) {
