@@ -711,7 +711,22 @@ void resolve_markers(const std::uint16_t* from, std::size_t n, const std::uint8_
                      std::uint8_t* to) {
     for (unsigned v = 0; v < 256; ++v) values[v] = static_cast<std::uint8_t>(v);
     std::memcpy(values + 256, window, window_bytes);
-    for (std::size_t i = 0; i < n; ++i) to[i] = values[from[i]];
+    // Markers thin out along a chunk: most runs of 32 values hold none and are narrowed as a
+    // whole (vectorised), from a copy, as `to` may overlay them.
+    constexpr std::size_t run = 32;
+    std::size_t i = 0;
+    for (; i + run <= n; i += run) {
+        std::uint16_t v[run];
+        std::memcpy(v, from + i, sizeof v);
+        std::uint16_t any = 0;
+        for (std::size_t k = 0; k < run; ++k) any |= v[k];
+        if (any < 256) {
+            for (std::size_t k = 0; k < run; ++k) to[i + k] = static_cast<std::uint8_t>(v[k]);
+        } else {
+            for (std::size_t k = 0; k < run; ++k) to[i + k] = values[v[k]];
+        }
+    }
+    for (; i < n; ++i) to[i] = values[from[i]];
 }
 
 }  // namespace

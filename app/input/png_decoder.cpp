@@ -236,23 +236,39 @@ Rows_Read read_rows(std::FILE* file, int max_dimension, std::uint64_t held_pixel
 
 // libpng sizes a chunk's buffer by the length the chunk claims before it reads the chunk, so a
 // few bytes claiming a text of gigabytes would take that much memory. In a whole file no chunk
-// runs past the end; a file whose chunks do is refused before libpng sees it. The chunk heads
+// runs past the end; a file whose chunks do is refused before libpng reads them. The chunk heads
 // are read with pread: a photo has tens of thousands of IDAT chunks, and seeking the stream to
 // each would refill its buffer every time.
-void check_chunk_lengths(std::FILE* file) {
-    if (std::fseek(file, 0, SEEK_END) != 0) return;  // not a seekable file: libpng alone decides
-    const long size = std::ftell(file);
-    std::rewind(file);
-    const int fd = ::fileno(file);
-    long at = 8;  // past the signature
-    unsigned char head[8];
-    while (size >= 0 && at + 8 <= size && ::pread(fd, head, 8, static_cast<off_t>(at)) == 8) {
-        long length = long(head[0]) << 24 | long(head[1]) << 16 | long(head[2]) << 8 | long(head[3]);
-        if (length > size - at - 12) throw Image_Error("PNG: a chunk is longer than the rest of the file");
-        if (std::memcmp(head + 4, "IEND", 4) == 0) break;
-        at += 12 + length;
+class Chunk_Heads {
+public:
+    explicit Chunk_Heads(std::FILE* file) : m_fd(::fileno(file)) {
+        if (std::fseek(file, 0, SEEK_END) != 0) return;  // not a seekable file: libpng alone decides
+        m_size = std::ftell(file);
+        std::rewind(file);
     }
-}
+
+    // Checks the heads from the chunk at `at` to IEND, or with `until_image_data` to the first
+    // IDAT chunk, and gives where it stopped.
+    long check(long at, bool until_image_data) const {
+        unsigned char head[8];
+        while (m_size >= 0 && at + 8 <= m_size && ::pread(m_fd, head, 8, static_cast<off_t>(at)) == 8) {
+            const long length = long(head[0]) << 24 | long(head[1]) << 16 | long(head[2]) << 8 | long(head[3]);
+            if (until_image_data && std::memcmp(head + 4, "IDAT", 4) == 0) break;
+            if (length > m_size - at - 12) throw Image_Error("PNG: a chunk is longer than the rest of the file");
+            if (std::memcmp(head + 4, "IEND", 4) == 0) break;
+            at += 12 + length;
+        }
+        return at;
+    }
+
+    static constexpr long first = 8;  // past the signature
+
+private:
+    int m_fd;
+    long m_size = -1;
+};
+
+void check_chunk_lengths(std::FILE* file) { Chunk_Heads(file).check(Chunk_Heads::first, false); }
 
 // Whether the file (at its start, its chunks checked) is an interlaced 16-bit one, by its header.
 // libpng's whole-image API gives such a file's rows that are filled in several passes otherwise
@@ -294,24 +310,39 @@ Rgba_Pixels png_rgba_pixels(std::FILE* file, int max_dimension) {
     return out;
 }
 
+// The chunks from the first IDAT on are checked after the rows are read: libpng reads only the
+// image data from there, in pieces of its own size, and a photo's tens of thousands of IDAT
+// heads are then walked by the reader of the rows itself rather than before it. A chunk longer
+// than the rest of the file is still the reason given, whatever else failed.
 std::optional<Spooled_Pixels> png_spooled_pixels(std::FILE* file, int max_dimension, std::uint64_t held_pixels) {
-    check_chunk_lengths(file);
+    const Chunk_Heads heads(file);
+    const long image_data = heads.check(Chunk_Heads::first, true);
     Spooled_Pixels out;
     std::vector<HT_RGB32> row;
     Plain_Data plain;
     Png_Failure failure;
-    switch (read_rows(file, max_dimension, held_pixels, out, row, plain, failure)) {
+    Rows_Read read;
+    long unchecked = image_data;
+    try {
+        read = read_rows(file, max_dimension, held_pixels, out, row, plain, failure);
+        if (read == Rows_Read::plain) {
+            out.rows = std::make_shared<HT_Picture_Spool>(static_cast<std::int32_t>(plain.layout.width));
+            unchecked = read_png_image_data(file, plain.chunk, plain.layout, *out.rows);
+            out.width = static_cast<int>(plain.layout.width);
+            out.height = static_cast<int>(plain.layout.height);
+        }
+    } catch (...) {
+        heads.check(image_data, false);
+        throw;
+    }
+    heads.check(unchecked, false);
+    switch (read) {
         case Rows_Read::spooled:
+        case Rows_Read::plain:
             return out;
         case Rows_Read::not_spooled:
             std::rewind(file);
             return std::nullopt;
-        case Rows_Read::plain:
-            out.rows = std::make_shared<HT_Picture_Spool>(static_cast<std::int32_t>(plain.layout.width));
-            read_png_image_data(file, plain.chunk, plain.layout, *out.rows);
-            out.width = static_cast<int>(plain.layout.width);
-            out.height = static_cast<int>(plain.layout.height);
-            return out;
         case Rows_Read::failed:
             break;
     }

@@ -286,7 +286,7 @@ std::string checked_end(inflate_state& state) {
 // chunk's CRC is checked once its data has been read and more is asked for.
 class Idat_Stream {
 public:
-    Idat_Stream(std::FILE* file, long chunk) : m_file(file) {
+    Idat_Stream(std::FILE* file, long chunk) : m_file(file), m_head(chunk), m_offset(chunk) {
         if (std::fseek(file, chunk, SEEK_SET) != 0) m_failure = "Read Error";
     }
 
@@ -310,6 +310,7 @@ public:
         }
     }
     const std::string& failure() const { return m_failure; }
+    long last_head() const { return m_head; }  // the place of the last chunk head come to
 
 private:
     // Past the chunk read (its CRC checked) to the next one's data; false at the end of the
@@ -320,6 +321,7 @@ private:
             if (!take_all(bytes, 4)) return fail("Read Error");
             if (big_endian(bytes) != m_crc) return fail("IDAT: CRC error");
         }
+        m_head = m_offset;
         if (!take_all(bytes, 8)) return fail("Read Error");
         if (std::memcmp(bytes + 4, "IDAT", 4) != 0) {
             m_ended = true;
@@ -345,6 +347,7 @@ private:
         n = std::min(n, m_end - m_at);
         std::memcpy(to, m_buffer.data() + m_at, n);
         m_at += n;
+        m_offset += static_cast<long>(n);
         return n;
     }
     bool take_all(std::uint8_t* to, std::size_t n) {
@@ -356,6 +359,7 @@ private:
     std::FILE* m_file;
     std::vector<std::uint8_t> m_buffer = std::vector<std::uint8_t>(std::size_t{1} << 20);
     std::size_t m_at = 0, m_end = 0;  // the buffer's bytes not yet taken
+    long m_head, m_offset;             // in the file: the last chunk head come to, the next byte
     std::uint32_t m_left = 0, m_crc = 0;  // of the chunk being read
     std::size_t m_header = 2;             // the zlib header's bytes still to leave out
     bool m_in_chunk = false, m_ended = false;
@@ -454,7 +458,7 @@ Png_Data_Split& data_split() {
 }
 
 template <int Bpp>
-void read_rows(std::FILE* file, long chunk, const Png_Layout& layout, HT_Picture_Spool& spool) {
+long read_rows(std::FILE* file, long chunk, const Png_Layout& layout, HT_Picture_Spool& spool) {
     const std::size_t width = layout.width, stride = 1 + width * Bpp;
     const std::size_t block_rows = std::max<std::size_t>(1, (std::size_t{1} << 18) / stride);  // blocks kept in the cores' caches
     Row_Blocks blocks(block_rows * stride);
@@ -469,6 +473,7 @@ void read_rows(std::FILE* file, long chunk, const Png_Layout& layout, HT_Picture
         if (!unfiltered.empty()) blocks.give_up();
     });
     std::string inflated;
+    long last_head = chunk;
     try {
         Idat_Stream idat(file, chunk);
         const std::uint64_t total = std::uint64_t{layout.height} * stride;
@@ -477,6 +482,7 @@ void read_rows(std::FILE* file, long chunk, const Png_Layout& layout, HT_Picture
         inflated = pool.threads() > 1 && total >= split.parallel_from_bytes
                        ? inflate_rows_in_parallel(idat, total, stride, blocks, pool, split.inflate)
                        : inflate_rows(idat, total, stride, blocks);
+        last_head = idat.last_head();
     } catch (...) {
         blocks.give_up();
         unfiltering.join();
@@ -488,6 +494,7 @@ void read_rows(std::FILE* file, long chunk, const Png_Layout& layout, HT_Picture
     // The unfiltering stops at a fault in rows made before the inflater's fault, if any.
     if (!unfiltered.empty()) throw Image_Error("PNG: " + unfiltered);
     if (!inflated.empty()) throw Image_Error("PNG: " + inflated);
+    return last_head;
 }
 
 }  // namespace
@@ -504,9 +511,9 @@ bool png_image_data_is_plain(std::FILE* file, long chunk) {
 
 void set_png_data_split_for_test(const Png_Data_Split& split) { data_split() = split; }
 
-void read_png_image_data(std::FILE* file, long chunk, const Png_Layout& layout, HT_Picture_Spool& spool) {
-    if (layout.channels == 4) read_rows<4>(file, chunk, layout, spool);
-    else read_rows<3>(file, chunk, layout, spool);
+long read_png_image_data(std::FILE* file, long chunk, const Png_Layout& layout, HT_Picture_Spool& spool) {
+    if (layout.channels == 4) return read_rows<4>(file, chunk, layout, spool);
+    return read_rows<3>(file, chunk, layout, spool);
 }
 
 }  // namespace trv8::input

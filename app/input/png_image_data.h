@@ -27,8 +27,9 @@ bool png_image_data_is_plain(std::FILE* file, long chunk);
 // Reads the IDAT chunks from `chunk`, the first one's start, and appends the image's rows to
 // `spool` in HT_RGB32's byte order, opaque where the file has no alpha: the rows libpng's row
 // reader gives with png_set_bgr and png_set_filler. As libpng, it stops as soon as the last
-// row is complete. Raises Image_Error with libpng's words for what libpng also refuses.
-void read_png_image_data(std::FILE* file, long chunk, const Png_Layout& layout, HT_Picture_Spool& spool);
+// row is complete. Raises Image_Error with libpng's words for what libpng also refuses. Gives
+// the place of the last chunk head it came to: those before it were read whole.
+long read_png_image_data(std::FILE* file, long chunk, const Png_Layout& layout, HT_Picture_Spool& spool);
 
 // From how many bytes of rows the image data is inflated on the shared thread pool's cores
 // (where it has more than one), and how the stream is cut there.

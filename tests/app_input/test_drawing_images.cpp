@@ -240,6 +240,11 @@ protected:
         flipped_data[60] ^= 0x10;  // inside the first IDAT chunk's data
         std::string flipped_crc = good;
         flipped_crc[33 + 8 + 500] ^= 0x01;  // the first IDAT chunk's CRC
+        // A text chunk claiming 1668733733 bytes between the image data and IEND: the rows
+        // are all there, the file is refused all the same.
+        static constexpr char long_text[] = "\x63\x76\xdb\x25tEXtkey\0value";
+        const std::string long_chunk_after =
+            good.substr(0, good.size() - 12) + std::string(long_text, sizeof long_text - 1) + good.substr(good.size() - 12);
         const struct {
             const char* name;
             std::string bytes;
@@ -249,6 +254,8 @@ protected:
             {"flipped check", flipped_check},
             {"flipped data", flipped_data},
             {"flipped crc", flipped_crc},
+            {"cut in the image data", good.substr(0, good.size() / 2)},
+            {"long chunk after the image data", long_chunk_after},
         };
         Drawing_Limits spool_all;
         spool_all.held_image_pixels = 0;
