@@ -16,6 +16,10 @@
 
 #include "host/thread_pool.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 static_assert(std::endian::native == std::endian::little, "the bit reader loads little-endian words");
 
 namespace trv8::input {
@@ -32,8 +36,10 @@ constexpr std::size_t input_padding = 64;  // zero bytes after the input: words 
 constexpr std::size_t output_slack = 320;  // a match begun just before the cap, copied in 8-byte words
 
 // ---- Huffman tables -----------------------------------------------------------------------
-// An entry: bits 0-4 the code's length (the bits it takes), 8-11 the extra bits after it (for a
-// subtable: its index width), 16-29 its value (a literal, a length or distance base, a
+// An entry: bits 0-4 the bits it takes, its code's and for a length or distance the extra bits
+// after it as well (for a subtable: the primary index's width); bits 5-7 zero, so that the
+// shift past it takes the entry as its count. Bits 8-11 the extra bits (for a subtable: its
+// index width), 16-29 its value (a literal, a length or distance base, a
 // subtable's place). Literal/length entries flag a literal in bit 31 and the rest (end of
 // block, subtable, invalid) in bit 30, their kind in bits 12-13; distance entries, whose bases
 // need bit 30, flag the rest in bit 31. The common cases then cost one sign test.
@@ -43,7 +49,7 @@ enum Special_Kind : std::uint32_t { end_kind = 0, subtable_kind = 1, invalid_kin
 constexpr std::uint32_t make_entry(std::uint32_t value, std::uint32_t extra) { return value << 16 | extra << 8; }
 constexpr std::uint32_t special_entry(std::uint32_t flag, std::uint32_t kind) { return flag | kind << 12; }
 constexpr std::uint32_t special_kind(std::uint32_t e) { return e >> 12 & 3; }
-constexpr unsigned entry_bits(std::uint32_t e) { return e & 31; }
+constexpr unsigned entry_bits(std::uint32_t e) { return e & 63; }
 constexpr unsigned entry_extra(std::uint32_t e) { return e >> 8 & 15; }
 constexpr std::uint32_t entry_value(std::uint32_t e) { return e >> 16 & 0x3fff; }
 constexpr std::uint32_t distance_value(std::uint32_t e) { return e >> 16 & 0x7fff; }
@@ -130,7 +136,7 @@ void fill_table(std::uint32_t* table, unsigned primary, const std::uint8_t* leng
         if (len == 0) continue;
         const unsigned rev = reversed(next[len]++, len);
         if (len <= primary) {
-            for (unsigned i = rev; i < (1u << primary); i += 1u << len) table[i] = entries[sym] | len;
+            for (unsigned i = rev; i < (1u << primary); i += 1u << len) table[i] = entries[sym] | (len + entry_extra(entries[sym]));
             continue;
         }
         const unsigned prefix = rev & ((1u << primary) - 1);
@@ -141,7 +147,7 @@ void fill_table(std::uint32_t* table, unsigned primary, const std::uint8_t* leng
         }
         std::uint32_t* const sub = table + entry_value(table[prefix]);
         const unsigned rest = len - primary;
-        for (unsigned i = rev >> primary; i < (1u << sub_bits); i += 1u << rest) sub[i] = entries[sym] | rest;
+        for (unsigned i = rev >> primary; i < (1u << sub_bits); i += 1u << rest) sub[i] = entries[sym] | (rest + entry_extra(entries[sym]));
     }
 }
 
@@ -421,10 +427,12 @@ Outcome decode_huffman(Inflate_State& s, const Input_View& in, Output<T>& out) {
             }
         }
         // a length, then its distance
-        const unsigned code = entry_bits(e), extra = entry_extra(e);
-        const unsigned length = entry_value(e) + static_cast<unsigned>((buf >> code) & ((1u << extra) - 1));
-        buf >>= code + extra;
-        bits -= code + extra;
+        // The shifts past the codes only wait for the entries: the extra bits' values are read
+        // beside them.
+        const unsigned taken = entry_bits(e), extra = entry_extra(e);
+        const unsigned length = entry_value(e) + static_cast<unsigned>((buf >> (taken - extra)) & ((1u << extra) - 1));
+        buf >>= taken;
+        bits -= taken;
         std::uint32_t d = distance[buf & ((1u << distance_primary) - 1)];
         if (static_cast<std::int32_t>(d) < 0) [[unlikely]] {
             if (special_kind(d) == subtable_kind) {
@@ -438,10 +446,10 @@ Outcome decode_huffman(Inflate_State& s, const Input_View& in, Output<T>& out) {
                 TRV8_FAIL("invalid distance code");
             }
         }
-        const unsigned dcode = entry_bits(d), dextra = entry_extra(d);
-        const std::size_t dist = distance_value(d) + static_cast<std::size_t>((buf >> dcode) & ((1u << dextra) - 1));
-        buf >>= dcode + dextra;
-        bits -= dcode + dextra;
+        const unsigned dtaken = entry_bits(d), dextra = entry_extra(d);
+        const std::size_t dist = distance_value(d) + static_cast<std::size_t>((buf >> (dtaken - dextra)) & ((1u << dextra) - 1));
+        buf >>= dtaken;
+        bits -= dtaken;
         e = litlen[buf & litlen_mask];
         if (TRV8_OVERRAN) [[unlikely]]
             goto undo;
@@ -471,7 +479,10 @@ Outcome decode_huffman(Inflate_State& s, const Input_View& in, Output<T>& out) {
             } else {
                 for (T* to = o; to < end; ++to, ++src) seen |= *to = *src;
             }
-            if (seen & 0xff00ff00ff00ff00) last_marker = static_cast<std::size_t>(end - out.data);
+            // Without a branch: whether markers came along is as good as random, and the
+            // copy's load is far back in the output.
+            const std::size_t keep = std::size_t{0} - std::size_t{(seen & 0xff00ff00ff00ff00) == 0};
+            last_marker = (last_marker & keep) | (static_cast<std::size_t>(end - out.data) & ~keep);
         }
         o = end;
     }
@@ -612,9 +623,10 @@ struct Chunk {
     Input_View view(std::size_t chunk_bytes) const { return {input.data(), index * chunk_bytes * 8, bytes}; }
 };
 
-// Whether the quick look at 57 bits at a place can be a dynamic block's header: not final, the
-// counts in range, the code-length code's first lengths not over-subscribed.
-bool may_open_dynamic_block(std::uint64_t w) {
+// Whether the bits at a place can open a dynamic block: not final, the counts in range, the
+// code-length code complete (zlib takes no other). `w` holds the 17 header bits, `lengths`
+// the 19 lengths after them. Without branches: the few places that pass are read whole.
+bool may_open_dynamic_block(std::uint64_t w, std::uint64_t lengths) {
     // The code space four 3-bit lengths take, of 128.
     static const auto kraft_of_four = [] {
         std::array<std::uint16_t, 4096> t{};
@@ -623,19 +635,19 @@ bool may_open_dynamic_block(std::uint64_t w) {
                 if (const unsigned len = v >> (3 * i) & 7) t[v] = static_cast<std::uint16_t>(t[v] + (128u >> len));
         return t;
     }();
-    if ((w & 7) != 4 || (w >> 3 & 31) > 29 || (w >> 8 & 31) > 29) return false;
-    const unsigned ncode = static_cast<unsigned>(w >> 13 & 15) + 4, seen = std::min(ncode, 13u);
-    std::uint64_t lengths = w >> 17;
-    unsigned kraft = 0, left = seen;
-    for (; left >= 4; left -= 4, lengths >>= 12) kraft += kraft_of_four[lengths & 4095];
-    kraft += kraft_of_four[lengths & ((1u << (3 * left)) - 1)];
-    return seen == ncode ? kraft == 128 : kraft <= 128;
+    const unsigned ncode = static_cast<unsigned>(w >> 13 & 15) + 4;
+    lengths &= (std::uint64_t{1} << (3 * ncode)) - 1;
+    const unsigned kraft = kraft_of_four[lengths & 4095] + kraft_of_four[lengths >> 12 & 4095] +
+                           kraft_of_four[lengths >> 24 & 4095] + kraft_of_four[lengths >> 36 & 4095] +
+                           kraft_of_four[lengths >> 48 & 511];
+    return ((w & 7) == 4) & ((w >> 3 & 31) <= 29) & ((w >> 8 & 31) <= 29) & (kraft == 128);
 }
 
 // Whether a dynamic block zlib takes starts at `bit`. Sets `s` there.
 bool dynamic_block_at(std::uint64_t bit, const Input_View& in, Inflate_State& s) {
-    const std::uint64_t rel = bit - in.first_bit;
-    if (!may_open_dynamic_block(load64(in.data + (rel >> 3)) >> (rel & 7))) return false;
+    const std::uint64_t rel = bit - in.first_bit, after = rel + 17;
+    if (!may_open_dynamic_block(load64(in.data + (rel >> 3)) >> (rel & 7), load64(in.data + (after >> 3)) >> (after & 7)))
+        return false;
     s.bit = s.block_bit = bit, s.phase = Phase::block_start, s.blocks = 0;
     return read_block_header(s, in).stop == Stop::header_read && s.phase == Phase::huffman;
 }
@@ -655,6 +667,29 @@ bool stored_block_at(std::uint64_t bit, const Input_View& in, Inflate_State& s) 
     s.bit = in.first_bit + byte * 8 + 32, s.phase = Phase::stored, s.last = false;
     s.stored_left = lengths & 0xffff, s.blocks = 0, s.block_bit = bit;
     return true;
+}
+
+// The first byte from `from` on, before `to`, where a stored block's lengths may be: two bytes
+// and their complement. Random bytes have them once in 64 KiB, so the places between are
+// passed 16 at a time. The input is read up to 19 bytes past `to`.
+std::size_t first_stored_lengths(const std::uint8_t* p, std::size_t from, std::size_t to) {
+    const auto lengths_at = [p](std::size_t k) {
+        std::uint32_t v;
+        std::memcpy(&v, p + k, 4);
+        return (v & 0xffff) == (~v >> 16 & 0xffff);
+    };
+#if defined(__SSE2__)
+    const __m128i ones = _mm_set1_epi32(-1);
+    for (; from + 16 <= to; from += 16) {
+        const auto at = [p, from](std::size_t k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from + k)); };
+        const __m128i even = _mm_cmpeq_epi16(_mm_xor_si128(at(0), at(2)), ones);
+        const __m128i odd = _mm_cmpeq_epi16(_mm_xor_si128(at(1), at(3)), ones);
+        if (_mm_movemask_epi8(_mm_or_si128(even, odd)) != 0) break;
+    }
+#endif
+    for (; from < to; ++from)
+        if (lengths_at(from)) return from;
+    return to;
 }
 
 // Of the 48 places from bit 0 of `w` on, those where a dynamic block's first 13 bits may be:
@@ -896,17 +931,28 @@ void Parallel_Inflater::Impl::decode_chunk(Chunk& c) {
             return;
         }
         // The places in 48-bit steps, a word's quick test picking the few to look at closely.
+        // A stored block's header may be anywhere in the 8 bits before the byte 10 bits on
+        // from a place: the place is taken as the lowest, 6 bits into a byte.
         const std::uint64_t end = in.first_bit + std::min(c.bytes, m_chunk_bytes) * 8;
+        const std::size_t stored_to = std::min(c.bytes, m_chunk_bytes) + 2;
+        std::size_t stored_byte = first_stored_lengths(in.data, 2, stored_to);
+        const auto stored_place = [&] { return in.first_bit + std::uint64_t{stored_byte} * 8 - 10; };
         for (std::uint64_t base = in.first_bit; base < end; base += 48) {
             const std::uint64_t dynamic = dynamic_places(load64(in.data + (base - in.first_bit) / 8));
-            std::uint64_t places = dynamic | std::uint64_t{0x404040404040} /* bit ≡ 6 (mod 8): stored */;
+            std::uint64_t places = dynamic;
+            if (stored_place() < base + 48) places |= std::uint64_t{1} << (stored_place() - base);
             for (; places; places &= places - 1) {
                 const unsigned p = static_cast<unsigned>(std::countr_zero(places));
                 const std::uint64_t bit = base + p;
                 if (bit >= end) break;
+                const bool stored_lengths = bit == stored_place();
+                if (stored_lengths) {
+                    stored_byte = first_stored_lengths(in.data, stored_byte + 1, stored_to);
+                    if (stored_place() < base + 48) places |= std::uint64_t{1} << (stored_place() - base);
+                }
                 bool stored = false;
                 if (!(dynamic >> p & 1) || !dynamic_block_at(bit, in, c.state)) {
-                    if ((p & 7) != 6 || !stored_block_at(bit, in, c.state)) continue;
+                    if (!stored_lengths || !stored_block_at(bit, in, c.state)) continue;
                     stored = true;
                 }
                 run_chunk(c, in, stop_at, m_chunk_limit, first_room);
