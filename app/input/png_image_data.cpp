@@ -229,28 +229,68 @@ bool unfilter(std::uint8_t filter, const std::uint8_t* row, const HT_RGB32* prio
     }
 }
 
-// The unfiltering thread: every block's rows made pixels and handed to the writer, in order.
-// Empty, or why it stopped.
+// Filtered rows made pixels and handed to the writer in order, from bytes that come in
+// pieces of any size: the rows inside a piece are read where they are, a row split between
+// pieces (or ending one: its last pixel is read as 4 bytes) is gathered first.
 template <int Bpp>
-std::string unfilter_rows(Row_Blocks& blocks, std::size_t width, HT_Spool_Writer& writer) {
-    const std::size_t stride = width * Bpp + 1;
-    std::vector<HT_RGB32> prior(width, HT_RGB32{0, 0, 0, 0});  // the row above the block's first
-    while (const auto block = blocks.next_filled()) {
-        HT_RGB32* pixels = writer.room();
-        if (!pixels) return "the decoded rows cannot be stored";
-        const HT_RGB32* above = prior.data();
-        for (std::size_t r = 0; r < block->rows; ++r) {
-            const std::uint8_t* row = block->bytes + r * stride;
-            HT_RGB32* out = pixels + r * width;
-            if (!unfilter<Bpp>(row[0], row + 1, above, out, width)) return "bad adaptive filter value";
-            above = out;
+class Row_Unfilterer {
+public:
+    Row_Unfilterer(std::size_t width, HT_Spool_Writer& writer)
+        : m_width(width), m_stride(width * Bpp + 1), m_writer(writer), m_prior(width, HT_RGB32{0, 0, 0, 0}),
+          m_gathered(m_stride + sizeof(std::uint32_t)) {}
+
+    // Takes the next bytes of the rows. Empty, or why it stopped.
+    std::string take(const std::uint8_t* p, std::size_t n) {
+        if (m_have > 0) {
+            const std::size_t more = std::min(n, m_stride - m_have);
+            std::memcpy(m_gathered.data() + m_have, p, more);
+            m_have += more, p += more, n -= more;
+            if (m_have < m_stride) return {};
+            m_have = 0;
+            if (std::string why = row(m_gathered.data()); !why.empty()) return why;
         }
-        blocks.taken();
-        if (block->rows > 0) std::copy(above, above + width, prior.begin());
-        writer.hand_over(static_cast<std::int32_t>(block->rows));
+        for (; n > m_stride; p += m_stride, n -= m_stride)
+            if (std::string why = row(p); !why.empty()) return why;
+        std::memcpy(m_gathered.data(), p, n);
+        m_have = n;
+        if (m_have < m_stride) return {};
+        m_have = 0;
+        return row(m_gathered.data());
     }
-    return writer.finish() ? std::string() : "the decoded rows cannot be stored";
-}
+
+    // Hands over the last rows and waits until all are stored. Empty, or why it stopped.
+    std::string finish() {
+        if (m_pixels && m_rows > 0) m_writer.hand_over(static_cast<std::int32_t>(m_rows));
+        m_pixels = nullptr;
+        return m_writer.finish() ? std::string() : "the decoded rows cannot be stored";
+    }
+
+private:
+    std::string row(const std::uint8_t* filtered) {
+        if (!m_pixels) {
+            m_pixels = m_writer.room();
+            if (!m_pixels) return "the decoded rows cannot be stored";
+            m_rows = 0;
+        }
+        HT_RGB32* out = m_pixels + m_rows * m_width;
+        const HT_RGB32* above = m_rows > 0 ? out - m_width : m_prior.data();
+        if (!unfilter<Bpp>(filtered[0], filtered + 1, above, out, m_width)) return "bad adaptive filter value";
+        if (++m_rows == static_cast<std::size_t>(m_writer.block_rows())) {
+            std::copy(out, out + m_width, m_prior.begin());  // the room is the writer's once handed over
+            m_writer.hand_over(static_cast<std::int32_t>(m_rows));
+            m_pixels = nullptr;
+        }
+        return {};
+    }
+
+    const std::size_t m_width, m_stride;
+    HT_Spool_Writer& m_writer;
+    std::vector<HT_RGB32> m_prior;  // the row above the block's first
+    std::vector<std::uint8_t> m_gathered;
+    std::size_t m_have = 0;  // bytes gathered
+    HT_RGB32* m_pixels = nullptr;  // the writer's room, m_rows of it made
+    std::size_t m_rows = 0;
+};
 
 std::string isal_failure(int result) {
     switch (result) {
@@ -409,10 +449,11 @@ struct Idat_Failure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The inflater for many cores: the IDAT stream inflated on the threads of `pool` and the
-// filtered rows handed over a block at a time until `total` bytes of them are made. Empty, or
-// why it stopped.
-std::string inflate_rows_in_parallel(Idat_Stream& idat, std::uint64_t total, std::size_t stride, Row_Blocks& blocks,
+// The inflater for many cores: the IDAT stream inflated on the threads of `pool` until `total`
+// bytes of rows are made, and on the calling thread the rows unfiltered from the inflater's
+// bytes where they lie. Empty, or why it stopped.
+template <int Bpp>
+std::string inflate_rows_in_parallel(Idat_Stream& idat, std::uint64_t total, Row_Unfilterer<Bpp>& rows,
                                      HT_Thread_Pool& pool, const Parallel_Inflate_Tuning& tuning) {
     // The file is read and its chunks checked on a thread of their own: the calling thread
     // hands the chunks of the stream to the pool's workers and takes back what they make.
@@ -423,33 +464,54 @@ std::string inflate_rows_in_parallel(Idat_Stream& idat, std::uint64_t total, std
     });
     Parallel_Inflater inflater([&ahead](std::uint8_t* to, std::size_t room) { return ahead.read(to, room); }, total,
                                pool, tuning);
-    std::uint8_t* block = blocks.next_to_fill();
-    std::size_t in_block = 0;
     try {
-        while (block) {
+        for (;;) {
             const std::span<const std::uint8_t> bytes = inflater.next();
-            if (bytes.empty()) {
-                if (in_block > 0) blocks.filled(in_block / stride);
-                return {};
-            }
-            for (std::size_t at = 0; at < bytes.size() && block;) {
-                const std::size_t n = std::min(bytes.size() - at, blocks.block_bytes() - in_block);
-                std::memcpy(block + in_block, bytes.data() + at, n);
-                at += n, in_block += n;
-                if (in_block == blocks.block_bytes()) {
-                    blocks.filled(in_block / stride);
-                    block = blocks.next_to_fill();
-                    in_block = 0;
-                }
-            }
+            if (bytes.empty()) return rows.finish();
+            if (std::string why = rows.take(bytes.data(), bytes.size()); !why.empty()) return why;
         }
     } catch (const Idat_Failure& failure) {
         return failure.what();
     } catch (const Inflate_Error& failure) {
         const std::string why = failure.what();
         return why == "Not enough image data" ? why : "IDAT: " + why;
+    } catch (const std::bad_alloc&) {  // rows kept in memory, without a temporary file, that memory cannot hold
+        return "the decoded rows cannot be stored";
     }
-    return {};
+}
+
+// ISA-L's inflate on the calling thread, the filters undone on a second one. Empty, or why it
+// stopped: the unfiltering's fault where it met one in the rows made before the inflater's.
+template <int Bpp>
+std::string inflate_rows_beside(Idat_Stream& idat, std::uint64_t total, std::size_t stride, std::size_t block_rows,
+                                Row_Unfilterer<Bpp>& rows) {
+    Row_Blocks blocks(block_rows * stride);
+    std::string unfiltered;
+    std::thread unfiltering([&] {
+        try {
+            while (const auto block = blocks.next_filled()) {
+                unfiltered = rows.take(block->bytes, block->rows * stride);
+                blocks.taken();
+                if (!unfiltered.empty()) break;
+            }
+            if (unfiltered.empty()) unfiltered = rows.finish();
+        } catch (...) {  // rows kept in memory, without a temporary file, that memory cannot hold
+            unfiltered = "the decoded rows cannot be stored";
+        }
+        if (!unfiltered.empty()) blocks.give_up();
+    });
+    std::string inflated;
+    try {
+        inflated = inflate_rows(idat, total, stride, blocks);
+    } catch (...) {
+        blocks.give_up();
+        unfiltering.join();
+        throw;
+    }
+    if (inflated.empty()) blocks.finish();
+    else blocks.give_up();
+    unfiltering.join();
+    return unfiltered.empty() ? inflated : unfiltered;
 }
 
 Png_Data_Split& data_split() {
@@ -461,40 +523,17 @@ template <int Bpp>
 long read_rows(std::FILE* file, long chunk, const Png_Layout& layout, HT_Picture_Spool& spool) {
     const std::size_t width = layout.width, stride = 1 + width * Bpp;
     const std::size_t block_rows = std::max<std::size_t>(1, (std::size_t{1} << 18) / stride);  // blocks kept in the cores' caches
-    Row_Blocks blocks(block_rows * stride);
     HT_Spool_Writer writer(spool, static_cast<std::int32_t>(width), static_cast<std::int32_t>(block_rows));
-    std::string unfiltered;
-    std::thread unfiltering([&] {
-        try {
-            unfiltered = unfilter_rows<Bpp>(blocks, width, writer);
-        } catch (...) {  // rows kept in memory, without a temporary file, that memory cannot hold
-            unfiltered = "the decoded rows cannot be stored";
-        }
-        if (!unfiltered.empty()) blocks.give_up();
-    });
-    std::string inflated;
-    long last_head = chunk;
-    try {
-        Idat_Stream idat(file, chunk);
-        const std::uint64_t total = std::uint64_t{layout.height} * stride;
-        HT_Thread_Pool& pool = HT_Thread_Pool::shared();
-        const Png_Data_Split& split = data_split();
-        inflated = pool.threads() > 1 && total >= split.parallel_from_bytes
-                       ? inflate_rows_in_parallel(idat, total, stride, blocks, pool, split.inflate)
-                       : inflate_rows(idat, total, stride, blocks);
-        last_head = idat.last_head();
-    } catch (...) {
-        blocks.give_up();
-        unfiltering.join();
-        throw;
-    }
-    if (inflated.empty()) blocks.finish();
-    else blocks.give_up();
-    unfiltering.join();
-    // The unfiltering stops at a fault in rows made before the inflater's fault, if any.
-    if (!unfiltered.empty()) throw Image_Error("PNG: " + unfiltered);
-    if (!inflated.empty()) throw Image_Error("PNG: " + inflated);
-    return last_head;
+    Row_Unfilterer<Bpp> rows(width, writer);
+    Idat_Stream idat(file, chunk);
+    const std::uint64_t total = std::uint64_t{layout.height} * stride;
+    HT_Thread_Pool& pool = HT_Thread_Pool::shared();
+    const Png_Data_Split& split = data_split();
+    const std::string failure = pool.threads() > 1 && total >= split.parallel_from_bytes
+                                    ? inflate_rows_in_parallel(idat, total, rows, pool, split.inflate)
+                                    : inflate_rows_beside(idat, total, stride, block_rows, rows);
+    if (!failure.empty()) throw Image_Error("PNG: " + failure);
+    return idat.last_head();
 }
 
 }  // namespace
