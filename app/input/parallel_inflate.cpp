@@ -741,27 +741,13 @@ void run_chunk(Chunk& c, const Input_View& in, std::uint64_t stop_at, std::size_
 }
 
 // Wide values made bytes: themselves below 256, the window's byte for a marker. `to` may be
-// `from` itself (each byte goes where no value is left to read).
+// `from` itself (each byte goes where no value is left to read). Markers are dense over most
+// of a chunk (back-references carry them on), so every value is looked up.
 void resolve_markers(const std::uint16_t* from, std::size_t n, const std::uint8_t* window, std::uint8_t* values,
                      std::uint8_t* to) {
     for (unsigned v = 0; v < 256; ++v) values[v] = static_cast<std::uint8_t>(v);
     std::memcpy(values + 256, window, window_bytes);
-    // Markers thin out along a chunk: most runs of 32 values hold none and are narrowed as a
-    // whole (vectorised), from a copy, as `to` may overlay them.
-    constexpr std::size_t run = 32;
-    std::size_t i = 0;
-    for (; i + run <= n; i += run) {
-        std::uint16_t v[run];
-        std::memcpy(v, from + i, sizeof v);
-        std::uint16_t any = 0;
-        for (std::size_t k = 0; k < run; ++k) any |= v[k];
-        if (any < 256) {
-            for (std::size_t k = 0; k < run; ++k) to[i + k] = static_cast<std::uint8_t>(v[k]);
-        } else {
-            for (std::size_t k = 0; k < run; ++k) to[i + k] = values[v[k]];
-        }
-    }
-    for (; i < n; ++i) to[i] = values[from[i]];
+    for (std::size_t i = 0; i < n; ++i) to[i] = values[from[i]];
 }
 
 }  // namespace
@@ -774,18 +760,18 @@ struct Parallel_Inflater::Impl {
 
     std::span<const std::uint8_t> next();
 
-    // input
-    void read_chunk();
-    std::size_t fill(std::uint8_t* to, std::size_t want);
-    bool hold_chunk(std::uint64_t index);  // read up to it, complete; false past the input
-    Chunk& held(std::uint64_t index) { return *m_chunks[static_cast<std::size_t>(index - m_first_held)]; }
-    Input_View view_at(std::uint64_t bit);
-    void read_ahead(std::size_t most);
-    // Whether fewer than m_in_flight chunks are held from the first one not handed out.
-    bool may_read_ahead() const {
-        const std::uint64_t first = m_taken.empty() ? m_next_chunk : m_taken.front()->index;
-        return !m_input_ended && m_read < first + m_in_flight;
+    // input, read on a thread of its own
+    void read_input();
+    std::size_t fill(std::uint8_t* to, std::size_t want, bool& ended, std::exception_ptr& error);
+    bool hold_chunk(std::uint64_t index);  // waits until it is read, complete; false past the input
+    Chunk& held(std::uint64_t index) {
+        std::lock_guard lock(m_mutex);
+        return *m_chunks[static_cast<std::size_t>(index - m_first_held)];
     }
+    Input_View view_at(std::uint64_t bit);
+    void read_ahead();  // lets the reader hold m_in_flight chunks from the first not handed out
+    void want_read(std::uint64_t limit);
+    bool input_ends_in(const Input_View& in);
     void release_passed();
 
     // workers
@@ -815,14 +801,17 @@ struct Parallel_Inflater::Impl {
     HT_Thread_Pool& m_pool;
     std::size_t m_chunk_bytes, m_lookahead, m_in_flight, m_chunk_limit, m_piece_bytes, m_spare_threads;
 
+    // Under m_mutex: the reader appends chunks, the chain passes them.
     std::deque<std::unique_ptr<Chunk>> m_chunks;  // held, in order
-    std::vector<std::unique_ptr<Chunk>> m_spare;   // passed ones, for their buffers
+    std::vector<std::unique_ptr<Chunk>> m_spare;   // passed ones, their buffers kept: new ones cost page faults
     std::uint64_t m_first_held = 0, m_read = 0;
-    bool m_input_ended = false;
+    std::uint64_t m_read_limit = 0;  // the reader reads the chunks before it
+    bool m_input_ended = false, m_reader_stopping = false;
     std::exception_ptr m_source_error;
+    std::thread m_reader;
 
     std::mutex m_mutex;
-    std::condition_variable m_work, m_done;
+    std::condition_variable m_work, m_done, m_input_wanted;
     std::deque<Chunk*> m_queue;  // complete chunks no one decodes yet
     bool m_stopping = false, m_started = false, m_workers_run = false;
     std::thread::id m_caller;
@@ -861,6 +850,7 @@ Parallel_Inflater::Impl::~Impl() {
 void Parallel_Inflater::Impl::start_workers() {
     m_started = true;
     m_caller = std::this_thread::get_id();
+    m_reader = std::thread([this] { read_input(); });
     if (m_pool.threads() < 2) return;
     // One long task per worker, so that chunks flow without a barrier between loops; a task
     // that lands on the calling thread (a pool run inline) returns at once.
@@ -871,9 +861,11 @@ void Parallel_Inflater::Impl::start_workers() {
 void Parallel_Inflater::Impl::stop_workers() {
     {
         std::lock_guard lock(m_mutex);
-        m_stopping = true;
+        m_stopping = m_reader_stopping = true;
     }
     m_work.notify_all();
+    m_input_wanted.notify_all();
+    if (m_reader.joinable()) m_reader.join();
     if (m_workers_run) {
         m_workers_run = false;
         m_pool.wait(true);
@@ -968,18 +960,12 @@ void Parallel_Inflater::Impl::decode_chunk(Chunk& c) {
     c.found = false;
 }
 
-// Waits for a chunk's decode: decoding it here if no one has taken it; while a worker has it,
-// reading the chunks ahead (the workers' next work), or decoding the next one no one has taken.
+// Waits for a chunk's decode (it is complete): decoding it here if no one has taken it; while a
+// worker has it, decoding the next one no one has taken.
 void Parallel_Inflater::Impl::await(Chunk& c) {
     std::unique_lock lock(m_mutex);
     while (!c.decoded) {
         auto it = std::find(m_queue.begin(), m_queue.end(), &c);
-        if (it == m_queue.end() && may_read_ahead()) {
-            lock.unlock();
-            read_chunk();
-            lock.lock();
-            continue;
-        }
         if (it == m_queue.end() && m_queue.empty()) {
             m_done.wait(lock);
             continue;
@@ -994,106 +980,143 @@ void Parallel_Inflater::Impl::await(Chunk& c) {
     }
 }
 
-std::size_t Parallel_Inflater::Impl::fill(std::uint8_t* to, std::size_t want) {
+std::size_t Parallel_Inflater::Impl::fill(std::uint8_t* to, std::size_t want, bool& ended, std::exception_ptr& error) {
     std::size_t got = 0;
-    while (got < want && !m_input_ended) {
+    while (got < want && !ended) {
         std::size_t n = 0;
         try {
             n = m_source(to + got, want - got);
         } catch (...) {  // told when the stream needs what could not be given
-            m_source_error = std::current_exception();
+            error = std::current_exception();
         }
-        if (n == 0) m_input_ended = true;
+        if (n == 0) ended = true;
         got += std::min(n, want - got);
     }
     return got;
 }
 
-// Reads the next chunk, completing the one before with its first bytes.
-void Parallel_Inflater::Impl::read_chunk() {
-    std::unique_ptr<Chunk> c;
-    if (m_spare.empty()) {
-        c = std::make_unique<Chunk>();
-        c->input.resize(m_chunk_bytes + m_lookahead + input_padding);
-    } else {  // a passed chunk's buffers, whose pages are in already
-        c = std::move(m_spare.back());
-        m_spare.pop_back();
+// The reader: chunk after chunk, as far as the chain lets it, each completing the one before
+// with its first bytes; the chunks complete are queued for the workers. The source is read
+// outside the lock.
+void Parallel_Inflater::Impl::read_input() {
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_input_wanted.wait(lock, [&] { return m_reader_stopping || m_read < m_read_limit; });
+        if (m_reader_stopping) return;
+        std::unique_ptr<Chunk> c;
+        if (!m_spare.empty()) {  // a passed chunk's buffers, whose pages are in already
+            c = std::move(m_spare.back());
+            m_spare.pop_back();
+        }
+        // No one reads the last chunk's look-ahead until it is complete.
+        Chunk* const before = !m_chunks.empty() && !m_chunks.back()->complete ? m_chunks.back().get() : nullptr;
+        const std::uint64_t index = m_read;
+        lock.unlock();
+        if (!c) {
+            try {
+                c = std::make_unique<Chunk>();
+                c->input.resize(m_chunk_bytes + m_lookahead + input_padding);
+            } catch (...) {  // out of memory: the input ends here, told as the source's error
+                lock.lock();
+                m_input_ended = true, m_source_error = std::current_exception();
+                if (before) {
+                    std::memset(before->input.data() + m_chunk_bytes, 0, input_padding);
+                    before->bytes = m_chunk_bytes, before->complete = true;
+                    m_queue.push_back(before);
+                }
+                m_work.notify_all();
+                m_done.notify_all();
+                return;
+            }
+        }
         c->complete = c->decoded = c->found = c->stored = false;
         c->wide_size = c->narrow_size = 0;
-    }
-    c->index = m_read;
-    c->resolving = c->resolved = false;
-    const std::size_t got = fill(c->input.data(), m_chunk_bytes);
-    std::memset(c->input.data() + got, 0, input_padding);
-    std::vector<Chunk*> ready;
-    if (!m_chunks.empty() && !m_chunks.back()->complete) {
-        Chunk& before = *m_chunks.back();
-        const std::size_t n = std::min(got, m_lookahead);
-        std::memcpy(before.input.data() + m_chunk_bytes, c->input.data(), n);
-        std::memset(before.input.data() + m_chunk_bytes + n, 0, input_padding);
-        before.bytes = m_chunk_bytes + n;
-        before.complete = true;
-        ready.push_back(&before);
-    }
-    if (got > 0) {
-        c->bytes = got;
-        c->complete = m_input_ended;
-        if (c->complete) ready.push_back(c.get());
-        if (m_chunks.empty()) m_first_held = m_read;
-        m_chunks.push_back(std::move(c));
-        ++m_read;
-    }
-    if (!ready.empty()) {
-        {
-            std::lock_guard lock(m_mutex);
-            m_queue.insert(m_queue.end(), ready.begin(), ready.end());
+        c->index = index;
+        c->resolving = c->resolved = false;
+        bool ended = false;
+        std::exception_ptr error;
+        const std::size_t got = fill(c->input.data(), m_chunk_bytes, ended, error);
+        std::memset(c->input.data() + got, 0, input_padding);
+        if (before) {
+            const std::size_t n = std::min(got, m_lookahead);
+            std::memcpy(before->input.data() + m_chunk_bytes, c->input.data(), n);
+            std::memset(before->input.data() + m_chunk_bytes + n, 0, input_padding);
+            before->bytes = m_chunk_bytes + n;
+        }
+        lock.lock();
+        if (ended) m_input_ended = true, m_source_error = error;
+        if (before) {
+            before->complete = true;
+            m_queue.push_back(before);
+        }
+        if (got > 0) {
+            c->bytes = got;
+            c->complete = ended;
+            if (ended) m_queue.push_back(c.get());
+            if (m_chunks.empty()) m_first_held = index;
+            m_chunks.push_back(std::move(c));
+            ++m_read;
+        } else if (m_spare.size() < m_in_flight) {
+            m_spare.push_back(std::move(c));
         }
         m_work.notify_all();
         m_done.notify_all();
+        if (ended) return;
     }
 }
 
-bool Parallel_Inflater::Impl::hold_chunk(std::uint64_t index) {
-    while (!m_input_ended && (m_read <= index || (m_read == index + 1 && !m_chunks.back()->complete))) read_chunk();
-    if (index >= m_read) return false;
-    if (m_input_ended && !m_chunks.back()->complete) {  // the input ended just after a full chunk
-        m_chunks.back()->complete = true;
+void Parallel_Inflater::Impl::want_read(std::uint64_t limit) {
+    {
         std::lock_guard lock(m_mutex);
-        m_queue.push_back(m_chunks.back().get());
+        if (m_read_limit >= limit) return;
+        m_read_limit = limit;
     }
-    return index >= m_first_held;
+    m_input_wanted.notify_one();
+}
+
+void Parallel_Inflater::Impl::read_ahead() {
+    want_read((m_taken.empty() ? m_next_chunk : m_taken.front()->index) + m_in_flight);
+}
+
+bool Parallel_Inflater::Impl::hold_chunk(std::uint64_t index) {
+    want_read(index + 2);
+    std::unique_lock lock(m_mutex);
+    m_done.wait(lock, [&] {
+        return m_input_ended || m_read > index + 1 || (m_read == index + 1 && m_chunks.back()->complete);
+    });
+    return index < m_read && index >= m_first_held;
 }
 
 // The held chunk whose own bytes hold `bit`, with its look-ahead; empty past the input.
 Input_View Parallel_Inflater::Impl::view_at(std::uint64_t bit) {
     const std::uint64_t index = bit / 8 / m_chunk_bytes;
     if (!hold_chunk(index)) {
+        std::lock_guard lock(m_mutex);
         if (m_read == 0 || m_read - 1 < m_first_held) return {};
-        Chunk& last = held(m_read - 1);  // past the input: the last chunk shows its end
-        return last.view(m_chunk_bytes);
+        return m_chunks.back()->view(m_chunk_bytes);  // past the input: the last chunk shows its end
     }
     return held(index).view(m_chunk_bytes);
 }
 
-void Parallel_Inflater::Impl::read_ahead(std::size_t most) {
-    for (std::size_t i = 0; i < most && may_read_ahead(); ++i) read_chunk();
+// Whether the input has ended and `in` is the last chunk's.
+bool Parallel_Inflater::Impl::input_ends_in(const Input_View& in) {
+    std::lock_guard lock(m_mutex);
+    return m_input_ended && (m_read == 0 || in.first_bit == (m_read - 1) * m_chunk_bytes * 8);
 }
 
 // Frees the chunks the chain has passed and no piece still shows.
 void Parallel_Inflater::Impl::release_passed() {
     if (!m_pieces.empty()) return;
+    std::lock_guard lock(m_mutex);
     // The last chunk read stays: it shows where the input ends.
     std::uint64_t in_use = std::min({m_next_chunk, m_at->bit / 8 / m_chunk_bytes, m_read ? m_read - 1 : 0});
     if (!m_taken.empty()) in_use = std::min(in_use, m_taken.front()->index);
     while (!m_chunks.empty() && m_first_held < in_use) {
         Chunk* c = m_chunks.front().get();
-        {
-            std::lock_guard lock(m_mutex);
-            const auto it = std::find(m_queue.begin(), m_queue.end(), c);
-            if (it == m_queue.end() && !c->decoded && c->complete) return;  // a worker has it
-            if (it != m_queue.end()) m_queue.erase(it);
-        }
-        if (m_spare.size() < 2) m_spare.push_back(std::move(m_chunks.front()));
+        const auto it = std::find(m_queue.begin(), m_queue.end(), c);
+        if (it == m_queue.end() && !c->decoded && c->complete) return;  // a worker has it
+        if (it != m_queue.end()) m_queue.erase(it);
+        if (m_spare.size() < m_in_flight) m_spare.push_back(std::move(m_chunks.front()));
         m_chunks.pop_front();
         ++m_first_held;
     }
@@ -1102,14 +1125,14 @@ void Parallel_Inflater::Impl::release_passed() {
 std::span<const std::uint8_t> Parallel_Inflater::Impl::next() {
     if (!m_started) {
         start_workers();
-        read_ahead(m_in_flight);
+        read_ahead();
     }
     release_passed();
     for (;;) {
         if (!m_pieces.empty()) {
             const auto piece = m_pieces.front();
             m_pieces.pop_front();
-            read_ahead(2);
+            read_ahead();
             return piece;
         }
         if (!m_taken.empty()) {
@@ -1279,7 +1302,7 @@ void Parallel_Inflater::Impl::serial_step(std::uint64_t stop_at) {
     emit(m_serial.data() + window_bytes, n);
     switch (r.stop) {
         case Stop::need_input:
-            if (m_input_ended && (m_read == 0 || in.first_bit == (m_read - 1) * m_chunk_bytes * 8)) input_ran_out();
+            if (input_ends_in(in)) input_ran_out();
             return;
         case Stop::error:
             if (m_out < m_expected) fail(r.message);
@@ -1296,6 +1319,7 @@ void Parallel_Inflater::Impl::input_ran_out() {
         m_done_stream = true;
         return;
     }
+    std::lock_guard lock(m_mutex);
     m_pending = m_source_error ? m_source_error : std::make_exception_ptr(Inflate_Error("Not enough image data"));
 }
 

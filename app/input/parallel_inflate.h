@@ -26,7 +26,8 @@ struct Inflate_Error : std::runtime_error {
 // How the stream is cut: chunks of compressed bytes (1 KiB at the least) and how many of them
 // are held at once, from the first whose bytes are not handed out (0: four per thread of the
 // pool, 8 MB of input on 8 threads). Memory is about 2 bytes per inflated byte of each chunk
-// in flight while the window before it is unknown: ~55 MiB for a photo on 8 threads. A chunk
+// in flight while the window before it is unknown, ~1.3 MB a chunk for a photo; the buffers
+// of chunks passed are kept for those read next. A chunk
 // stops after 4 times its size in inflated bytes; the rest of it is inflated serially, so a
 // stream that shrank more than that gains less.
 // `spare_threads` of the pool's are left to the consumer's own threads (0: the workers are
@@ -45,12 +46,13 @@ struct Parallel_Inflate_Tuning {
 // inflater is destroyed, the pool runs the inflater's loop: another loop started on the same
 // pool meanwhile waits for it, so a consumer that runs loops of its own while inflating gives
 // the inflater a pool of its own. A pool of one thread, or a call from inside one of the pool's
-// tasks, inflates on the calling thread alone.
+// tasks, inflates on the calling thread alone. The input is read on a thread of the
+// inflater's own, from the first next() on, so that the caller's thread takes no part in it.
 class Parallel_Inflater {
 public:
-    // Gives up to `room` compressed bytes into `to`, 0 at the end of the input; may throw (the
-    // caller's own errors, e.g. a chunk CRC, pass through next() once the stream needs the
-    // bytes that could not be given).
+    // Gives up to `room` compressed bytes into `to`, 0 at the end of the input; called on the
+    // inflater's reading thread, one call at a time. May throw (the caller's own errors, e.g.
+    // a chunk CRC, pass through next() once the stream needs the bytes that could not be given).
     using Source = std::function<std::size_t(std::uint8_t* to, std::size_t room)>;
     using Tuning = Parallel_Inflate_Tuning;
 

@@ -24,7 +24,6 @@
 #include "host/thread_pool.h"
 #include "image_file.h"
 #include "parallel_inflate.h"
-#include "read_ahead.h"
 
 namespace trv8::input {
 
@@ -455,15 +454,14 @@ struct Idat_Failure : std::runtime_error {
 template <int Bpp>
 std::string inflate_rows_in_parallel(Idat_Stream& idat, std::uint64_t total, Row_Unfilterer<Bpp>& rows,
                                      HT_Thread_Pool& pool, const Parallel_Inflate_Tuning& tuning) {
-    // The file is read and its chunks checked on a thread of their own: the calling thread
-    // hands the chunks of the stream to the pool's workers and takes back what they make.
-    Read_Ahead ahead([&idat](std::uint8_t* to, std::size_t room) {
-        const std::size_t n = idat.read(to, room);
-        if (n == 0 && !idat.failure().empty()) throw Idat_Failure(idat.failure());
-        return n;
-    });
-    Parallel_Inflater inflater([&ahead](std::uint8_t* to, std::size_t room) { return ahead.read(to, room); }, total,
-                               pool, tuning);
+    // The inflater reads the file and checks its chunks on a thread of its own.
+    Parallel_Inflater inflater(
+        [&idat](std::uint8_t* to, std::size_t room) {
+            const std::size_t n = idat.read(to, room);
+            if (n == 0 && !idat.failure().empty()) throw Idat_Failure(idat.failure());
+            return n;
+        },
+        total, pool, tuning);
     try {
         for (;;) {
             const std::span<const std::uint8_t> bytes = inflater.next();

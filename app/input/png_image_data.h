@@ -35,10 +35,10 @@ long read_png_image_data(std::FILE* file, long chunk, const Png_Layout& layout, 
 // (where it has more than one), and how the stream is cut there.
 struct Png_Data_Split {
     std::uint64_t parallel_from_bytes = std::uint64_t{32} << 20;
-    // Chunks in flight bound the memory the inflater takes, whatever the number of cores; a
-    // core is left to the threads that unfilter and store the rows, which keep pace with the
-    // inflater only on a core of their own.
-    Parallel_Inflate_Tuning inflate = {Parallel_Inflate_Tuning{}.chunk_bytes, 24, 1};
+    // Chunks in flight bound the memory the inflater takes, whatever the number of cores (20:
+    // ~45 MiB in all for a photo); a core is left to the threads that unfilter and store the
+    // rows, which keep pace with the inflater only on a core of their own.
+    Parallel_Inflate_Tuning inflate = {Parallel_Inflate_Tuning{}.chunk_bytes, 20, 1};
 };
 // Test hook: small files take the many-core path when `parallel_from_bytes` is small.
 void set_png_data_split_for_test(const Png_Data_Split& split);
