@@ -426,9 +426,8 @@ Outcome decode_huffman(Inflate_State& s, const Input_View& in, Output<T>& out) {
                 goto finish;
             }
         }
-        // a length, then its distance
-        // The shifts past the codes only wait for the entries: the extra bits' values are read
-        // beside them.
+        // A length, then its distance. The shifts past the codes only wait for the entries: the
+        // extra bits' values are read beside them.
         const unsigned taken = entry_bits(e), extra = entry_extra(e);
         const unsigned length = entry_value(e) + static_cast<unsigned>((buf >> (taken - extra)) & ((1u << extra) - 1));
         buf >>= taken;
@@ -1012,34 +1011,29 @@ void Parallel_Inflater::Impl::read_input() {
         Chunk* const before = !m_chunks.empty() && !m_chunks.back()->complete ? m_chunks.back().get() : nullptr;
         const std::uint64_t index = m_read;
         lock.unlock();
-        if (!c) {
-            try {
-                c = std::make_unique<Chunk>();
-                c->input.resize(m_chunk_bytes + m_lookahead + input_padding);
-            } catch (...) {  // out of memory: the input ends here, told as the source's error
-                lock.lock();
-                m_input_ended = true, m_source_error = std::current_exception();
-                if (before) {
-                    std::memset(before->input.data() + m_chunk_bytes, 0, input_padding);
-                    before->bytes = m_chunk_bytes, before->complete = true;
-                    m_queue.push_back(before);
-                }
-                m_work.notify_all();
-                m_done.notify_all();
-                return;
-            }
-        }
-        c->complete = c->decoded = c->found = c->stored = false;
-        c->wide_size = c->narrow_size = 0;
-        c->index = index;
-        c->resolving = c->resolved = false;
         bool ended = false;
         std::exception_ptr error;
-        const std::size_t got = fill(c->input.data(), m_chunk_bytes, ended, error);
-        std::memset(c->input.data() + got, 0, input_padding);
+        std::size_t got = 0;
+        try {
+            if (!c) {
+                c = std::make_unique<Chunk>();
+                c->input.resize(m_chunk_bytes + m_lookahead + input_padding);
+            }
+        } catch (...) {  // out of memory: the input ends here, told as the source's error
+            c.reset();
+            ended = true, error = std::current_exception();
+        }
+        if (c) {
+            c->complete = c->decoded = c->found = c->stored = false;
+            c->wide_size = c->narrow_size = 0;
+            c->index = index;
+            c->resolving = c->resolved = false;
+            got = fill(c->input.data(), m_chunk_bytes, ended, error);
+            std::memset(c->input.data() + got, 0, input_padding);
+        }
         if (before) {
             const std::size_t n = std::min(got, m_lookahead);
-            std::memcpy(before->input.data() + m_chunk_bytes, c->input.data(), n);
+            if (n > 0) std::memcpy(before->input.data() + m_chunk_bytes, c->input.data(), n);
             std::memset(before->input.data() + m_chunk_bytes + n, 0, input_padding);
             before->bytes = m_chunk_bytes + n;
         }
@@ -1056,7 +1050,7 @@ void Parallel_Inflater::Impl::read_input() {
             if (m_chunks.empty()) m_first_held = index;
             m_chunks.push_back(std::move(c));
             ++m_read;
-        } else if (m_spare.size() < m_in_flight) {
+        } else if (c && m_spare.size() < m_in_flight) {
             m_spare.push_back(std::move(c));
         }
         m_work.notify_all();

@@ -1,9 +1,10 @@
 #pragma once
 // The image data of a plain PNG (8-bit RGB or RGBA rows, not interlaced) read without libpng,
-// for large pictures: ISA-L inflates the IDAT chunks on the calling thread (or, for a large
-// stream on a machine of several processors, the parallel inflater on all of them), a second
-// thread undoes the rows' filters into pixels and a third stores them, so that the stages of
-// the decode overlap. libpng's row reader does all on one thread through zlib, several times as
+// for large pictures: ISA-L inflates the IDAT chunks on the calling thread while a second
+// thread undoes the rows' filters into pixels (or, for a large stream on a machine of several
+// processors, the parallel inflater inflates on all of them and the calling thread undoes the
+// filters from its bytes), and a further thread stores the rows, so that the stages of the
+// decode overlap. libpng's row reader does all on one thread through zlib, several times as
 // slowly on a large photo.
 
 #include <cstdint>
